@@ -17,6 +17,9 @@ log_state& state() {
 
 void write(log_level level, std::string_view text) {
   auto& s = state();
+  // A windowed run never reads the buffer; keep only the newest lines.
+  constexpr std::size_t keep = 20000;
+  if (s.pending.size() >= keep) s.pending.erase(s.pending.begin(), s.pending.begin() + keep / 2);
   s.pending.push_back({level, std::string(text)});
   if (s.echo) {
     std::fprintf(stderr, "[%s] %.*s\n", level == log_level::info ? "info" : "error",

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/testing/test_runtime.h"
+#include "recorder.h"
+
+using core_test::journal;
+using core_test::recorder;
+
+namespace {
+
+struct frame_fixture : ::testing::Test {
+  engine::testing::test_runtime rt;
+  engine::world* w = nullptr;
+  void SetUp() override {
+    engine::set_log_echo(false);
+    journal().clear();
+    core_test::register_test_types(rt.registry);
+    w = &rt.start();
+  }
+  recorder& spawn(const char* name) {
+    engine::object& o = w->create_object(name);
+    return o.add<recorder>();
+  }
+};
+
+TEST_F(frame_fixture, fixed_steps_follow_the_time_scale) {
+  struct scale_case {
+    float scale;
+    int frames;
+    int steps;
+  };
+  // 60 frames of 1/60 s: one game second is 50 steps of 0.02 s.
+  const scale_case cases[] = {{1.0f, 60, 50}, {2.0f, 30, 50}, {0.5f, 120, 50}, {0.0f, 60, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    recorder& r = spawn("stepper");
+    rt.frames(1);  // start
+    const int before = r.fixed_steps;
+    w->set_time_scale(c.scale);
+    rt.frames(c.frames);
+    EXPECT_NEAR(r.fixed_steps - before, c.steps, 1);
+    w->destroy(r.owner());
+    rt.frames(1);
+  }
+}
+
+TEST_F(frame_fixture, a_long_frame_is_clamped) {
+  recorder& r = spawn("slow");
+  rt.frames(1);
+  const double t0 = w->time().game_time;
+  w->frame(5.0);  // a stall of five seconds
+  EXPECT_NEAR(w->time().game_time - t0, engine::world::max_frame_time, 1e-6);
+  EXPECT_EQ(r.fixed_steps, 5);
+}
+
+TEST_F(frame_fixture, tasks_wait_for_frames_seconds_and_conditions) {
+  recorder& r = spawn("owner");
+  rt.frames(1);
+  std::vector<std::string> seen;
+  bool ready = false;
+  auto body = [&]() -> engine::task {
+    seen.push_back("begin");
+    co_await engine::next_frame();
+    seen.push_back("frame");
+    co_await engine::wait_seconds(0.5);
+    seen.push_back("half second");
+    co_await engine::wait_until([&] { return ready; });
+    seen.push_back("ready");
+  };
+  w->start_task(r.owner(), body());
+  EXPECT_EQ(seen, (std::vector<std::string>{"begin"}));  // runs at once to its first wait
+  rt.frames(1);
+  EXPECT_EQ(seen.back(), "frame");
+  const double t = w->time().game_time;
+  while (seen.size() < 3) rt.frames(1);
+  EXPECT_GE(w->time().game_time - t, 0.5 - 1e-9);
+  EXPECT_LT(w->time().game_time - t, 0.5 + 1.0 / 60 + 1e-9);
+  rt.frames(5);
+  EXPECT_EQ(seen.size(), 3u);
+  ready = true;
+  rt.frames(1);
+  EXPECT_EQ(seen.back(), "ready");
+  EXPECT_EQ(w->pending_tasks(), 0u);
+}
+
+TEST_F(frame_fixture, a_task_or_delayed_call_of_a_freed_owner_never_runs) {
+  recorder& r = spawn("doomed");
+  rt.frames(1);
+  int resumed = 0;
+  int called = 0;
+  auto body = [&]() -> engine::task {
+    co_await engine::wait_seconds(0.1);
+    ++resumed;
+  };
+  w->start_task(r.owner(), body());
+  w->invoke_after(r.owner(), 0.1, [&] { ++called; });
+  w->destroy(r.owner());
+  rt.seconds(0.5);
+  EXPECT_EQ(resumed, 0);
+  EXPECT_EQ(called, 0);
+  EXPECT_EQ(w->pending_tasks(), 0u);
+}
+
+TEST_F(frame_fixture, delayed_calls_run_in_due_order_in_game_time) {
+  recorder& r = spawn("timer");
+  rt.frames(1);
+  std::vector<int> order;
+  w->invoke_after(r.owner(), 0.3, [&] { order.push_back(3); });
+  w->invoke_after(r.owner(), 0.1, [&] { order.push_back(1); });
+  w->invoke_after(r.owner(), 0.1, [&] { order.push_back(2); });
+  w->set_time_scale(0.0f);
+  rt.frames(60);
+  EXPECT_TRUE(order.empty());  // game time stands still
+  w->set_time_scale(1.0f);
+  rt.seconds(0.35);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(frame_fixture, pause_is_delivered_at_the_end_of_the_frame) {
+  spawn("listener");
+  rt.frames(1);
+  journal().clear();
+  w->notify_pause(true);
+  rt.frames(1);
+  w->notify_pause(false);
+  rt.frames(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"pause listener", "resume listener"}));
+}
+
+struct thrower : engine::behaviour {
+  PELMO_COMPONENT(thrower)
+  void update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(frame_fixture, a_throwing_hook_is_logged_and_the_frame_goes_on) {
+  engine::object& o = w->create_object("bad");
+  o.add<thrower>();
+  recorder& r = spawn("good");
+  engine::take_log_lines();
+  rt.frames(2);
+  EXPECT_EQ(r.updates, 2);
+  auto lines = engine::take_log_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].text, "thrower.update on \"bad\" failed: boom");
+}
+
+TEST(transform, euler_angles_read_back_in_0_to_360) {
+  const glm::vec3 cases[] = {{0, 90, 0}, {0, 270, 0}, {30, 45, 10}, {0, 359.5f, 0}, {350, 10, 20}};
+  for (glm::vec3 e : cases) {
+    const glm::vec3 back = engine::euler_degrees_from_quat(engine::quat_from_euler_degrees(e));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], e[i], 1e-3) << i;
+  }
+  const glm::vec3 neg =
+      engine::euler_degrees_from_quat(engine::quat_from_euler_degrees({0, -90, 0}));
+  EXPECT_NEAR(neg.y, 270.0f, 1e-3);
+}
+
+TEST(transform, reparenting_keeps_the_world_pose) {
+  engine::component_registry reg;
+  engine::world w(reg, {});
+  engine::object& parent = w.create_object("parent");
+  parent.local().position = {10, 0, 0};
+  parent.set_local_euler_degrees({0, 90, 0});
+  engine::object& child = w.create_object("child");
+  child.local().position = {1, 2, 3};
+  child.set_parent(&parent, true);
+  const glm::vec3 p = child.world_position();
+  EXPECT_NEAR(p.x, 1, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  EXPECT_NEAR(p.z, 3, 1e-5);
+  child.set_parent(nullptr, true);
+  EXPECT_NEAR(child.local().position.z, 3, 1e-5);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "recorder.h"
+
+int core_test::recorder::shared_total = 0;
