@@ -1,0 +1,130 @@
+#include "engine/physics/bullet_shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include "engine/physics/bullet_convert.h"
+
+namespace engine::physics {
+
+bullet_shape::bullet_shape() = default;
+bullet_shape::bullet_shape(bullet_shape&&) noexcept = default;
+bullet_shape& bullet_shape::operator=(bullet_shape&&) noexcept = default;
+bullet_shape::~bullet_shape() = default;
+
+namespace {
+
+bool usable(float v) { return std::isfinite(v) && v > 0.0f; }
+bool usable(glm::vec3 v) { return usable(v.x) && usable(v.y) && usable(v.z); }
+bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool usable(glm::quat q) {
+  float len = glm::length(q);
+  return std::isfinite(len) && len > 1e-6f;
+}
+
+// Bullet rounds a hull by its margin, outside the points; a margin larger
+// than a tenth of the hull would visibly fatten small prizes.
+float hull_margin(const std::vector<glm::vec3>& points) {
+  glm::vec3 lo = points.front(), hi = points.front();
+  for (auto p : points) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  glm::vec3 size = hi - lo;
+  return std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
+}
+
+bool spans_volume(const std::vector<glm::vec3>& points) {
+  if (points.size() < 4) return false;
+  glm::vec3 lo = points.front(), hi = points.front();
+  for (auto p : points) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return usable(hi - lo);
+}
+
+struct builder {
+  bullet_shape& out;
+
+  btCollisionShape* keep(std::unique_ptr<btCollisionShape> s, bool is_root) {
+    auto* raw = s.get();
+    if (is_root)
+      out.root = std::move(s);
+    else
+      out.parts.push_back(std::move(s));
+    return raw;
+  }
+
+  btCollisionShape* fail(std::string why) {
+    out.error = std::move(why);
+    return nullptr;
+  }
+
+  btCollisionShape* build(const shape& s, bool is_root) {
+    return std::visit([&](const auto& v) { return make(v, is_root); }, s);
+  }
+
+  btCollisionShape* make(const box_shape& b, bool is_root) {
+    if (!usable(b.half_extents)) return fail("box half extents must be positive");
+    return keep(std::make_unique<btBoxShape>(to_bt(b.half_extents)), is_root);
+  }
+  btCollisionShape* make(const sphere_shape& b, bool is_root) {
+    if (!usable(b.radius)) return fail("sphere radius must be positive");
+    return keep(std::make_unique<btSphereShape>(b.radius), is_root);
+  }
+  btCollisionShape* make(const capsule_shape& b, bool is_root) {
+    if (!usable(b.radius) || !usable(b.height))
+      return fail("capsule radius and height must be positive");
+    float between_caps = std::max(0.0f, b.height - 2.0f * b.radius);
+    return keep(std::make_unique<btCapsuleShape>(b.radius, between_caps), is_root);
+  }
+  btCollisionShape* make(const cylinder_shape& b, bool is_root) {
+    if (!usable(b.radius) || !usable(b.half_height))
+      return fail("cylinder radius and half height must be positive");
+    return keep(std::make_unique<btCylinderShape>(btVector3(b.radius, b.half_height, b.radius)),
+                is_root);
+  }
+  btCollisionShape* make(const convex_hull_shape& b, bool is_root) {
+    if (!std::all_of(b.points.begin(), b.points.end(), finite) || !spans_volume(b.points))
+      return fail("convex hull needs at least four finite points spanning a volume");
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (auto p : b.points) hull->addPoint(to_bt(p), false);
+    hull->recalcLocalAabb();
+    hull->setMargin(hull_margin(b.points));
+    return keep(std::move(hull), is_root);
+  }
+  btCollisionShape* make(const compound_shape& b, bool is_root) {
+    if (b.children.empty()) return fail("compound shape needs at least one child");
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    for (const auto& child : b.children) {
+      if (!finite(child.position) || !usable(child.rotation))
+        return fail("compound child pose must be finite");
+      btCollisionShape* part = build(child.shape, false);
+      if (!part) return nullptr;
+      compound->addChildShape(to_bt(child.position, glm::normalize(child.rotation)), part);
+    }
+    return keep(std::move(compound), is_root);
+  }
+};
+
+}  // namespace
+
+bullet_shape make_bullet_shape(const shape& s) {
+  bullet_shape out;
+  builder{out}.build(s, true);
+  if (!out.error.empty()) {
+    out.root.reset();
+    out.parts.clear();
+  }
+  return out;
+}
+
+}  // namespace engine::physics
