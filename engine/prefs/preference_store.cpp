@@ -1,0 +1,291 @@
+#include "engine/prefs/preference_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* database_name = "prefs.sqlite3";
+
+constexpr std::string_view type_names[] = {"int", "float", "text"};
+
+std::optional<stored_type> type_from_name(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(type_names); ++i) {
+    if (type_names[i] == name) return static_cast<stored_type>(i);
+  }
+  return std::nullopt;
+}
+
+std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// SQLite reads a null text pointer as SQL NULL; an empty view may carry one.
+const char* text_data(std::string_view text) { return text.data() ? text.data() : ""; }
+
+std::string why(sqlite3* db) {
+  return std::string(sqlite3_errmsg(db)) + " (" + sqlite3_errstr(sqlite3_extended_errcode(db)) +
+         ")";
+}
+
+// Creates the database file private to the user before SQLite does: SQLite
+// would make it readable by everyone the umask allows.
+std::string create_private_file(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  if (errno == EEXIST) return {};
+  return std::strerror(errno);
+}
+
+// SQLite takes text lengths as int.
+bool fits_sqlite(std::string_view text) {
+  return text.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+}
+
+// A float is kept as its 32-bit pattern: an SQLite REAL would turn NaN into
+// NULL.
+std::int64_t float_bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+std::optional<stored_value> read_row(sqlite3_stmt* row) {
+  const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+  const auto type = type_from_name(name ? name : "");
+  if (!type) return std::nullopt;
+  const int column = sqlite3_column_type(row, 1);
+  switch (*type) {
+    case stored_type::int32: {
+      if (column != SQLITE_INTEGER) return std::nullopt;
+      const std::int64_t v = sqlite3_column_int64(row, 1);
+      if (v < std::numeric_limits<std::int32_t>::min() ||
+          v > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+      }
+      return stored_value{static_cast<std::int32_t>(v)};
+    }
+    case stored_type::float32: {
+      if (column != SQLITE_INTEGER) return std::nullopt;
+      const std::int64_t v = sqlite3_column_int64(row, 1);
+      if (v < 0 || v > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+      return stored_value{std::bit_cast<float>(static_cast<std::uint32_t>(v))};
+    }
+    case stored_type::text: {
+      if (column != SQLITE_TEXT) return std::nullopt;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+      return stored_value{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)))};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view type_name(stored_type type) { return type_names[static_cast<std::size_t>(type)]; }
+
+void preference_store::statement_closer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+// close_v2 defers the close until every statement is finalized, so the order
+// in which members go does not matter.
+void preference_store::database_closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+preference_store::preference_store() = default;
+preference_store::~preference_store() = default;
+preference_store::preference_store(preference_store&&) noexcept = default;
+preference_store& preference_store::operator=(preference_store&&) noexcept = default;
+
+bool preference_store::fail_open(std::string_view what, std::string reason) {
+  open_failure_ = std::string(what) + ": " + reason;
+  log_error("preference store: " + open_failure_);
+  close();
+  return false;
+}
+
+bool preference_store::open(const std::filesystem::path& dir) {
+  close();
+  file_ = dir.empty() ? std::filesystem::path() : dir / database_name;
+  writes_failed_ = false;
+  open_failure_.clear();
+
+  if (std::string error = make_private_folder(dir); !error.empty()) {
+    return fail_open("cannot open the data folder", std::move(error));
+  }
+  const std::string where = "cannot open " + file_.string();
+  if (std::string error = create_private_file(file_); !error.empty()) {
+    return fail_open(where, std::move(error));
+  }
+
+  sqlite3* raw = nullptr;
+  const int opened =
+      sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);
+  if (opened != SQLITE_OK) {
+    return fail_open(where, raw ? why(raw) : std::string(sqlite3_errstr(opened)));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, static_cast<int>(busy_wait.count()));
+
+  // WAL with a full sync commits one small write in well under a millisecond
+  // and keeps it through a power loss; see docs/preferences.md.
+  sqlite3_stmt* mode = nullptr;
+  if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
+      sqlite3_step(mode) != SQLITE_ROW) {
+    std::string error = why(raw);
+    sqlite3_finalize(mode);
+    return fail_open(where, std::move(error));
+  }
+  const auto* journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+  if (!journal || std::strcmp(journal, "wal") != 0) {
+    // Still durable, only slower: the rollback journal syncs more often.
+    log_error(std::string("preference store: ") + file_.string() + " cannot use a write-ahead log; using the " +
+              (journal ? journal : "default") + " journal");
+  }
+  sqlite3_finalize(mode);
+
+  const char* schema =
+      "PRAGMA synchronous=FULL;"
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"
+      " WITHOUT ROWID;";
+  if (sqlite3_exec(raw, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return fail_open(where, why(raw));
+  }
+
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* select = nullptr;
+  const int prepared_upsert = sqlite3_prepare_v3(
+      raw,
+      "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+      -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+  upsert_.reset(upsert);
+  const int prepared_select =
+      prepared_upsert == SQLITE_OK
+          ? sqlite3_prepare_v3(raw, "SELECT type, value FROM prefs WHERE key = ?1", -1,
+                               SQLITE_PREPARE_PERSISTENT, &select, nullptr)
+          : prepared_upsert;
+  select_.reset(select);
+  if (prepared_select != SQLITE_OK) return fail_open(where, why(raw));
+
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    log_error("preference store: " + file_.string() +
+              " is read-only: stored values can be read, changes will not be kept");
+  }
+  return true;
+}
+
+void preference_store::close() {
+  select_.reset();
+  upsert_.reset();
+  db_.reset();
+}
+
+std::optional<stored_value> preference_store::lookup(std::string_view key) const {
+  if (!db_ || !fits_sqlite(key)) return std::nullopt;
+  sqlite3_stmt* s = select_.get();
+  sqlite3_bind_text(s, 1, text_data(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  std::optional<stored_value> found;
+  const int step = sqlite3_step(s);
+  if (step == SQLITE_ROW) {
+    found = read_row(s);
+    if (!found) {
+      log_error("preference store: the stored value of " + quoted(key) + " in " + file_.string() +
+                " is not a valid " + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
+                " value; reading it as absent");
+    }
+  } else if (step != SQLITE_DONE) {
+    log_error("preference store: cannot read " + quoted(key) + " from " + file_.string() + ": " +
+              why(db_.get()));
+  }
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return found;
+}
+
+bool preference_store::has_key(std::string_view key) const { return lookup(key).has_value(); }
+
+std::int32_t preference_store::get_int(std::string_view key, std::int32_t default_value) const {
+  const auto found = lookup(key);
+  const auto* v = found ? std::get_if<std::int32_t>(&found->value) : nullptr;
+  return v ? *v : default_value;
+}
+
+float preference_store::get_float(std::string_view key, float default_value) const {
+  const auto found = lookup(key);
+  const auto* v = found ? std::get_if<float>(&found->value) : nullptr;
+  return v ? *v : default_value;
+}
+
+std::string preference_store::get_text(std::string_view key, std::string_view default_value) const {
+  auto found = lookup(key);
+  auto* v = found ? std::get_if<std::string>(&found->value) : nullptr;
+  return v ? std::move(*v) : std::string(default_value);
+}
+
+bool preference_store::set_int(std::string_view key, std::int32_t value) {
+  return write(key, stored_value{value});
+}
+
+bool preference_store::set_float(std::string_view key, float value) {
+  return write(key, stored_value{value});
+}
+
+bool preference_store::set_text(std::string_view key, std::string_view value) {
+  return write(key, stored_value{std::string(value)});
+}
+
+bool preference_store::write(std::string_view key, const stored_value& value) {
+  if (!db_) {
+    writes_failed_ = true;
+    log_error("preference store: cannot store " + quoted(key) + ": the store is not open (" +
+              (open_failure_.empty() ? std::string("never opened") : open_failure_) + ")");
+    return false;
+  }
+  const auto* text = std::get_if<std::string>(&value.value);
+  if (!fits_sqlite(key) || (text && !fits_sqlite(*text))) {
+    writes_failed_ = true;
+    log_error("preference store: cannot store " + quoted(key.substr(0, 64)) +
+              ": the key or the text is too long");
+    return false;
+  }
+  sqlite3_stmt* s = upsert_.get();
+  const std::string_view type = type_name(value.type());
+  sqlite3_bind_text(s, 1, text_data(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(s, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+  if (const auto* i = std::get_if<std::int32_t>(&value.value)) {
+    sqlite3_bind_int64(s, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value.value)) {
+    sqlite3_bind_int64(s, 3, float_bits(*f));
+  } else {
+    sqlite3_bind_text(s, 3, text_data(*text), static_cast<int>(text->size()), SQLITE_STATIC);
+  }
+  // Outside an explicit transaction the statement is one transaction of its
+  // own: it commits whole or, on any failure, rolls back to the old value.
+  const int step = sqlite3_step(s);
+  const std::string error = step == SQLITE_DONE ? std::string() : why(db_.get());
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (step == SQLITE_DONE) return true;
+
+  writes_failed_ = true;
+  log_error("preference store: cannot store " + quoted(key) + " in " + file_.string() + ": " +
+            error);
+  if (!sqlite3_get_autocommit(db_.get())) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return false;
+}
+
+bool preference_store::flush() {
+  const bool kept = db_ && !writes_failed_;
+  writes_failed_ = false;
+  return kept;
+}
+
+}  // namespace engine
