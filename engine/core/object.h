@@ -167,7 +167,7 @@ class object : public std::enable_shared_from_this<object> {
 
   world* world_;
   std::string name_;
-  std::string tag_;
+  std::string tag_ = "Untagged";
   bool active_ = true;
   bool survives_ = false;
   bool destroy_pending_ = false;

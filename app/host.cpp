@@ -1,0 +1,109 @@
+#include "app/host.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "engine/core/platform_info.h"
+#include "game/registry.h"
+
+namespace pelmo_app {
+
+engine::asset_paths default_asset_paths() {
+  auto env = [](const char* name, std::filesystem::path fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::filesystem::path(v) : fallback;
+  };
+  const std::filesystem::path assets = env("PELMO_ASSETS_DIR", std::filesystem::path(PELMO_SOURCE_DIR) / "assets");
+  return {assets / "scenes", assets / "templates",
+          env("PELMO_GENERATED_DIR", std::filesystem::path(PELMO_BINARY_DIR) / "generated")};
+}
+
+host::host(const options& o) : opts_(o) {
+  pelmo::register_game_behaviours(registry_);
+  world_ = std::make_unique<engine::world>(registry_, default_asset_paths());
+  engine::platform_info& p = world_->platform();
+  p.headless = opts_.headless;
+  p.language = opts_.lang ? *opts_.lang : engine::system_language_from_environment();
+  if (opts_.seed) world_->random().seed(*opts_.seed);
+
+  const std::filesystem::path data = opts_.data_dir ? std::filesystem::path(*opts_.data_dir)
+                                                    : engine::default_data_dir();
+  if (store_.open(data)) world_->set_service(&store_);
+}
+
+host::~host() = default;
+
+int host::run() {
+  if (opts_.headless) return run_headless();
+  engine::log_error("the windowed game is not built into this version; use --headless");
+  return 2;
+}
+
+int host::run_headless() {
+  engine::automation a(*world_);
+  add_store_commands(a);
+  world_->load_scene(opts_.scene);
+  a.frame();
+  if (world_->active_scene() != opts_.scene) {
+    std::cerr << "pelmo: scene \"" << opts_.scene << "\" did not load\n";
+    return 1;
+  }
+  if (!opts_.script) {
+    for (int i = 0; i < (opts_.frames > 0 ? opts_.frames : 600); ++i) a.frame();
+    return 0;
+  }
+  if (*opts_.script == "-") return a.run(std::cin, std::cout, std::cerr) ? 0 : 1;
+  std::ifstream in(*opts_.script);
+  if (!in) {
+    std::cerr << "pelmo: cannot read script " << *opts_.script << "\n";
+    return 1;
+  }
+  return a.run(in, std::cout, std::cerr) ? 0 : 1;
+}
+
+void host::add_store_commands(engine::automation& a) {
+  a.add_command("pref", [this](std::string_view key, std::ostream& out) {
+    const auto v = store_.lookup(key);
+    if (!v) {
+      out << "<absent>\n";
+      return;
+    }
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::string>) out << engine::escape_line(x) << '\n';
+          else if constexpr (std::is_same_v<T, float>) out << engine::format_number(x) << '\n';
+          else out << x << '\n';
+        },
+        v->value);
+  });
+  a.add_command("pref-set", [this](std::string_view args, std::ostream&) {
+    auto [key, rest] = engine::split_first(args);
+    auto [type, value] = engine::split_first(rest);
+    if (key.empty() || type.empty())
+      throw engine::command_error("usage: pref-set KEY int|float|text VALUE");
+    bool ok = false;
+    try {
+      if (type == "int") {
+        const long long n = engine::parse_integer(value);
+        if (n < INT32_MIN || n > INT32_MAX) throw engine::field_error("out of range");
+        ok = store_.set_int(key, static_cast<std::int32_t>(n));
+      } else if (type == "float") {
+        ok = store_.set_float(key, static_cast<float>(engine::parse_double(value)));
+      } else if (type == "text") {
+        ok = store_.set_text(key, value);
+      } else {
+        throw engine::command_error("pref-set type must be int, float or text, got \"" +
+                                    std::string(type) + "\"");
+      }
+    } catch (const engine::field_error& e) {
+      throw engine::command_error("pref-set " + std::string(key) + ": " + e.what());
+    }
+    if (!ok || !store_.flush()) throw engine::command_error("pref-set " + std::string(key) + ": the store did not keep it");
+  });
+}
+
+}  // namespace pelmo_app

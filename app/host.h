@@ -1,0 +1,36 @@
+// Wires the game together for one run: the registry of every component type,
+// the world, the preference store and the engine's parts, and the
+// automation's commands that reach them.
+#pragma once
+
+#include <memory>
+
+#include "app/options.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/testing/automation.h"
+
+namespace pelmo_app {
+
+class host {
+ public:
+  explicit host(const options& o);
+  ~host();
+
+  // Runs the game as the options ask; the process exit code.
+  int run();
+
+ private:
+  int run_headless();
+  void add_store_commands(engine::automation& a);
+
+  options opts_;
+  engine::component_registry registry_;
+  engine::preference_store store_;
+  std::unique_ptr<engine::world> world_;
+};
+
+engine::asset_paths default_asset_paths();
+
+}  // namespace pelmo_app

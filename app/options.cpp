@@ -1,0 +1,70 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace pelmo_app {
+
+const char* usage_text() {
+  return "usage: pelmo [--headless] [--script FILE|-] [--data-dir DIR] [--lang ja|en]\n"
+         "             [--seed N] [--scene NAME] [--screenshot FILE --frames N]\n"
+         "             [--safe-area X,Y,W,H] [--server URL] [--ca FILE] [--notifications]\n";
+}
+
+std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error) {
+  options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    auto whole = [&](const std::string& v, unsigned long long& out) {
+      auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+        error = a + " takes a whole number, got \"" + v + "\"";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--notifications") {
+      o.list_notifications = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--script" || a == "--data-dir" || a == "--lang" || a == "--scene" ||
+               a == "--screenshot" || a == "--safe-area" || a == "--server" || a == "--ca") {
+      auto v = value("a value");
+      if (!v) return std::nullopt;
+      if (a == "--script") o.script = *v;
+      else if (a == "--data-dir") o.data_dir = *v;
+      else if (a == "--lang") {
+        if (*v != "ja" && *v != "en") {
+          error = "--lang takes ja or en, got \"" + *v + "\"";
+          return std::nullopt;
+        }
+        o.lang = *v;
+      } else if (a == "--scene") o.scene = *v;
+      else if (a == "--screenshot") o.screenshot = *v;
+      else if (a == "--safe-area") o.safe_area = *v;
+      else if (a == "--server") o.server = *v;
+      else o.ca_file = *v;
+    } else if (a == "--seed" || a == "--frames") {
+      auto v = value("a number");
+      if (!v) return std::nullopt;
+      unsigned long long n = 0;
+      if (!whole(*v, n)) return std::nullopt;
+      if (a == "--seed") o.seed = n;
+      else o.frames = static_cast<int>(n);
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace pelmo_app

@@ -1,0 +1,30 @@
+// The game's command-line options (docs/running.md).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmo_app {
+
+struct options {
+  bool headless = false;
+  std::optional<std::string> script;  // FILE, or "-" for standard input
+  std::optional<std::string> data_dir;
+  std::optional<std::string> lang;  // "ja" or "en"
+  std::optional<unsigned long long> seed;
+  std::string scene = "saisyo";
+  std::optional<std::string> screenshot;
+  int frames = 0;  // with --screenshot: frames to run first
+  std::optional<std::string> safe_area;  // "X,Y,W,H"
+  std::optional<std::string> server;
+  std::optional<std::string> ca_file;
+  bool list_notifications = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt with the message in `error`.
+std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error);
+const char* usage_text();
+
+}  // namespace pelmo_app
