@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <LinearMath/btConvexHullComputer.h>
 
 #include "engine/physics/bullet_convert.h"
 
@@ -27,28 +28,6 @@ bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 bool usable(glm::quat q) {
   float len = glm::length(q);
   return std::isfinite(len) && len > 1e-6f;
-}
-
-// Bullet rounds a hull by its margin, outside the points; a margin larger
-// than a tenth of the hull would visibly fatten small prizes.
-float hull_margin(const std::vector<glm::vec3>& points) {
-  glm::vec3 lo = points.front(), hi = points.front();
-  for (auto p : points) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  glm::vec3 size = hi - lo;
-  return std::min(0.04f, 0.1f * std::min({size.x, size.y, size.z}));
-}
-
-bool spans_volume(const std::vector<glm::vec3>& points) {
-  if (points.size() < 4) return false;
-  glm::vec3 lo = points.front(), hi = points.front();
-  for (auto p : points) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  return usable(hi - lo);
 }
 
 struct builder {
@@ -93,12 +72,19 @@ struct builder {
                 is_root);
   }
   btCollisionShape* make(const convex_hull_shape& b, bool is_root) {
-    if (!std::all_of(b.points.begin(), b.points.end(), finite) || !spans_volume(b.points))
-      return fail("convex hull needs at least four finite points spanning a volume");
+    static const char* flat = "convex hull needs at least four finite points spanning a volume";
+    if (b.points.size() < 4 || !std::all_of(b.points.begin(), b.points.end(), finite)) return fail(flat);
+    // Bullet rounds a hull by its margin outside the faces; the faces are
+    // moved in by the same amount first so that the hull keeps its size.
+    // A hull without volume cannot be moved in at all.
+    btConvexHullComputer inner;
+    float margin = inner.compute(&b.points[0].x, sizeof(glm::vec3), static_cast<int>(b.points.size()),
+                                 0.04f, 0.25f);
+    if (!(margin > 0.0f) || inner.vertices.size() < 4) return fail(flat);
     auto hull = std::make_unique<btConvexHullShape>();
-    for (auto p : b.points) hull->addPoint(to_bt(p), false);
+    for (int i = 0; i < inner.vertices.size(); ++i) hull->addPoint(inner.vertices[i], false);
     hull->recalcLocalAabb();
-    hull->setMargin(hull_margin(b.points));
+    hull->setMargin(margin);
     return keep(std::move(hull), is_root);
   }
   btCollisionShape* make(const compound_shape& b, bool is_root) {
