@@ -72,6 +72,7 @@ automation::automation(world& w) : w_(w) {
       frame();
     }
   });
+  add_command("echo", [](std::string_view a, std::ostream& out) { out << escape_line(a) << '\n'; });
   add_command("scene", [this](std::string_view, std::ostream& out) { out << w_.active_scene() << '\n'; });
   add_command("get", [this](std::string_view a, std::ostream& out) {
     target t = resolve_field(a);
