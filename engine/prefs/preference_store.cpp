@@ -31,8 +31,10 @@ std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""
 const char* text_data(std::string_view text) { return text.data() ? text.data() : ""; }
 
 std::string why(sqlite3* db) {
-  return std::string(sqlite3_errmsg(db)) + " (" + sqlite3_errstr(sqlite3_extended_errcode(db)) +
-         ")";
+  std::string text = sqlite3_errmsg(db);
+  const std::string general = sqlite3_errstr(sqlite3_extended_errcode(db));
+  if (general != text) text += " (" + general + ")";
+  return text;
 }
 
 // Creates the database file private to the user before SQLite does: SQLite
@@ -101,8 +103,13 @@ preference_store::~preference_store() = default;
 preference_store::preference_store(preference_store&&) noexcept = default;
 preference_store& preference_store::operator=(preference_store&&) noexcept = default;
 
-bool preference_store::fail_open(std::string_view what, std::string reason) {
-  open_failure_ = std::string(what) + ": " + reason;
+bool preference_store::fail_open(std::string reason) {
+  // SQLite's own words for a read-only folder are about the database.
+  const auto dir = file_.parent_path();
+  if (!dir.empty() && ::access(dir.c_str(), W_OK) != 0 && errno == EACCES) {
+    reason += "; the folder " + dir.string() + " is not writable";
+  }
+  open_failure_ = std::move(reason);
   log_error("preference store: " + open_failure_);
   close();
   return false;
@@ -115,11 +122,11 @@ bool preference_store::open(const std::filesystem::path& dir) {
   open_failure_.clear();
 
   if (std::string error = make_private_folder(dir); !error.empty()) {
-    return fail_open("cannot open the data folder", std::move(error));
+    return fail_open(std::move(error));
   }
-  const std::string where = "cannot open " + file_.string();
+  const std::string where = "cannot open " + file_.string() + ": ";
   if (std::string error = create_private_file(file_); !error.empty()) {
-    return fail_open(where, std::move(error));
+    return fail_open(where + error);
   }
 
   sqlite3* raw = nullptr;
@@ -127,7 +134,7 @@ bool preference_store::open(const std::filesystem::path& dir) {
       sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);
   if (opened != SQLITE_OK) {
-    return fail_open(where, raw ? why(raw) : std::string(sqlite3_errstr(opened)));
+    return fail_open(where + (raw ? why(raw) : sqlite3_errstr(opened)));
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, static_cast<int>(busy_wait.count()));
@@ -139,7 +146,7 @@ bool preference_store::open(const std::filesystem::path& dir) {
       sqlite3_step(mode) != SQLITE_ROW) {
     std::string error = why(raw);
     sqlite3_finalize(mode);
-    return fail_open(where, std::move(error));
+    return fail_open(where + error);
   }
   const auto* journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
   if (!journal || std::strcmp(journal, "wal") != 0) {
@@ -154,7 +161,7 @@ bool preference_store::open(const std::filesystem::path& dir) {
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"
       " WITHOUT ROWID;";
   if (sqlite3_exec(raw, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail_open(where, why(raw));
+    return fail_open(where + why(raw));
   }
 
   sqlite3_stmt* upsert = nullptr;
@@ -171,7 +178,7 @@ bool preference_store::open(const std::filesystem::path& dir) {
                                SQLITE_PREPARE_PERSISTENT, &select, nullptr)
           : prepared_upsert;
   select_.reset(select);
-  if (prepared_select != SQLITE_OK) return fail_open(where, why(raw));
+  if (prepared_select != SQLITE_OK) return fail_open(where + why(raw));
 
   if (sqlite3_db_readonly(raw, "main") == 1) {
     log_error("preference store: " + file_.string() +

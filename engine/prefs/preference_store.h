@@ -97,7 +97,7 @@ class preference_store {
   using statement = std::unique_ptr<sqlite3_stmt, statement_closer>;
 
   bool write(std::string_view key, const stored_value& value);
-  bool fail_open(std::string_view what, std::string reason);
+  bool fail_open(std::string reason);
 
   std::filesystem::path file_;
   std::string open_failure_;

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::preference_store;
+using prefs_test::run_in_child;
+using prefs_test::temp_folder;
+
+// How many of the error lines contain every fragment.
+int errors_with(const std::vector<engine::log_line>& lines,
+                std::initializer_list<std::string> fragments) {
+  int n = 0;
+  for (const auto& line : lines) {
+    bool all = line.level == engine::log_level::error;
+    for (const auto& f : fragments) all = all && line.text.find(f) != std::string::npos;
+    n += all;
+  }
+  return n;
+}
+
+std::string file_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+class failures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::set_log_echo(false);
+    engine::take_log_lines();
+  }
+  fs::path database() const { return folder.path() / "prefs.sqlite3"; }
+  void store_money(const char* text) {
+    preference_store s;
+    ASSERT_TRUE(s.open(folder.path()));
+    ASSERT_TRUE(s.set_text("MONEY", text));
+  }
+
+  temp_folder folder;
+};
+
+TEST_F(failures, a_store_that_cannot_open_answers_defaults_and_logs_every_set) {
+  struct unopenable_case {
+    const char* name;
+    std::function<fs::path(const fs::path& root)> prepare;  // gives the folder to open
+    const char* reason;
+  };
+  const std::string not_a_database(4096, 'x');
+  const unopenable_case cases[] = {
+      {"a file where the folder should be",
+       [](const fs::path& root) {
+         write_file(root / "blocker", "x");
+         return root / "blocker" / "pelmo";
+       },
+       "cannot create folder"},
+      {"a folder where the database should be",
+       [](const fs::path& root) {
+         fs::create_directories(root / "taken" / "prefs.sqlite3");
+         return root / "taken";
+       },
+       "unable to open"},
+      {"a database file that is not a database",
+       [&](const fs::path& root) {
+         fs::create_directories(root / "garbage");
+         write_file(root / "garbage" / "prefs.sqlite3", not_a_database);
+         return root / "garbage";
+       },
+       "not a database"},
+      {"no folder at all", [](const fs::path&) { return fs::path(); }, "no data folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = c.prepare(folder.path());
+    preference_store store;
+    EXPECT_FALSE(store.open(dir));
+    EXPECT_FALSE(store.is_open());
+    EXPECT_EQ(errors_with(engine::take_log_lines(), {"preference store", c.reason}), 1);
+
+    EXPECT_EQ(store.get_text("A", "HA"), "HA");
+    EXPECT_EQ(store.get_int("LastGetDate", 0), 0);
+    EXPECT_FALSE(store.has_key("A"));
+    EXPECT_FALSE(store.set_text("A", "-1,"));
+    EXPECT_FALSE(store.set_float("TEST", 1.0f));
+    const auto lines = engine::take_log_lines();
+    EXPECT_EQ(errors_with(lines, {"cannot store \"A\"", c.reason}), 1);
+    EXPECT_EQ(errors_with(lines, {"cannot store \"TEST\"", c.reason}), 1);
+    EXPECT_FALSE(store.flush());
+  }
+  // The player's unreadable file is left for them to rescue, not replaced.
+  EXPECT_EQ(file_text(folder.path() / "garbage" / "prefs.sqlite3"), not_a_database);
+}
+
+TEST_F(failures, a_store_never_opened_says_so) {
+  preference_store store;
+  EXPECT_EQ(store.get_float("TEST3", 2.0f), 2.0f);
+  EXPECT_FALSE(store.set_int("LastGetDate", 1));
+  EXPECT_EQ(errors_with(engine::take_log_lines(), {"cannot store \"LastGetDate\"", "never opened"}), 1);
+  EXPECT_FALSE(store.flush());
+}
+
+TEST_F(failures, a_write_while_another_process_holds_the_lock_fails_and_keeps_the_old_value) {
+  store_money("1500");
+  preference_store store;
+  ASSERT_TRUE(store.open(folder.path()));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store.set_text("MONEY", "1400"));
+  EXPECT_EQ(errors_with(engine::take_log_lines(), {"cannot store \"MONEY\"", database().string(), "locked"}), 1);
+  EXPECT_EQ(store.get_text("MONEY", ""), "1500");
+  EXPECT_FALSE(store.flush());
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.set_text("MONEY", "1400"));
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(store.get_text("MONEY", ""), "1400");
+}
+
+TEST_F(failures, a_write_that_runs_out_of_disk_keeps_the_old_value) {
+  const std::string old_table(600, '1');
+  const std::string new_table(40000, '2');  // many pages: a half-written value would show
+  store_money("1500");
+  struct report {
+    bool first_set = false;
+    bool failed_set = false;
+    bool kept_in_memory = false;
+    bool flush_failed = false;
+    int errors = 0;
+  };
+  // The file size limit stands in for a full disk: writes past it fail.
+  const auto outcome = run_in_child<report>([&] {
+    report r;
+    engine::take_log_lines();
+    preference_store store;
+    if (!store.open(folder.path())) return r;
+    r.first_set = store.set_text("A", old_table) && store.flush();
+    signal(SIGXFSZ, SIG_IGN);
+    const auto size = static_cast<rlim_t>(fs::file_size(folder.path() / "prefs.sqlite3-wal"));
+    const rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    r.failed_set = !store.set_text("A", new_table);
+    r.kept_in_memory = store.get_text("A", "") == old_table;
+    r.flush_failed = !store.flush();
+    r.errors = errors_with(engine::take_log_lines(), {"cannot store \"A\""});
+    return r;
+  });
+  ASSERT_TRUE(outcome.result) << "child status " << outcome.status;
+  EXPECT_TRUE(outcome.result->first_set);
+  EXPECT_TRUE(outcome.result->failed_set);
+  EXPECT_TRUE(outcome.result->kept_in_memory);
+  EXPECT_TRUE(outcome.result->flush_failed);
+  EXPECT_EQ(outcome.result->errors, 1);
+
+  preference_store after;
+  ASSERT_TRUE(after.open(folder.path()));
+  EXPECT_EQ(after.get_text("A", ""), old_table);
+  EXPECT_EQ(after.get_text("MONEY", ""), "1500");
+}
+
+TEST_F(failures, a_read_only_folder_or_file_logs_and_keeps_the_old_value) {
+  struct read_only_case {
+    const char* name;
+    fs::perms folder_mode;
+    fs::perms file_mode;
+    const char* money_read;  // a write-ahead log cannot be read where it cannot be made
+  };
+  using p = fs::perms;
+  const read_only_case cases[] = {
+      {"read-only folder", p::owner_read | p::owner_exec | p::others_read | p::others_exec,
+       p::owner_read | p::owner_write | p::others_read, ""},
+      {"read-only file", p::all, p::owner_read | p::others_read, "1500"},
+  };
+  struct report {
+    bool finished = false;
+    char money[8] = {};
+    bool set_failed = false;
+    bool flush_failed = false;
+    int errors = 0;
+  };
+  // Permissions do not bind root, so a root test run drops to nobody in a
+  // child; the folder and file are opened to others for that.
+  fs::permissions(folder.path(), p::owner_all | p::others_read | p::others_exec);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_money("1500");
+    fs::permissions(database(), c.file_mode);
+    fs::permissions(folder.path(), c.folder_mode);
+    const auto outcome = run_in_child<report>([&] {
+      report r;
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return r;
+      engine::take_log_lines();
+      preference_store store;
+      store.open(folder.path());
+      store.get_text("MONEY", "").copy(r.money, sizeof r.money - 1);
+      r.set_failed = !store.set_text("MONEY", "1400");
+      r.flush_failed = !store.flush();
+      r.errors = errors_with(engine::take_log_lines(), {"preference store", database().string()});
+      r.finished = true;
+      return r;
+    });
+    fs::permissions(folder.path(), p::owner_all | p::others_read | p::others_exec);
+    fs::permissions(database(), p::owner_read | p::owner_write);
+    ASSERT_TRUE(outcome.result) << "child status " << outcome.status;
+    EXPECT_TRUE(outcome.result->finished);
+    EXPECT_STREQ(outcome.result->money, c.money_read);
+    EXPECT_TRUE(outcome.result->set_failed);
+    EXPECT_TRUE(outcome.result->flush_failed);
+    EXPECT_GE(outcome.result->errors, 2);  // what failed at open, and the set
+
+    preference_store after;
+    ASSERT_TRUE(after.open(folder.path()));
+    EXPECT_EQ(after.get_text("MONEY", ""), "1500");
+  }
+}
+
+}  // namespace
