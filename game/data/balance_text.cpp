@@ -3,22 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/data/text_scan.h"
+
 namespace pelmo {
 namespace {
 
-bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_white_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_white_space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // The number without group separators and without a plus sign, in the
 // grammar from_chars reads, or nullopt when the text is not a number. The
-// grammar is checked here because from_chars alone would take "nan", "inf"
-// and hexadecimal-looking prefixes, and would stop early instead of failing.
+// grammar is checked here because from_chars alone would take "nan" and
+// "inf" and knows neither a plus sign nor group separators.
 std::optional<std::string> plain_number(std::string_view s) {
   std::string out;
   std::size_t i = 0;
@@ -27,14 +20,14 @@ std::optional<std::string> plain_number(std::string_view s) {
     ++i;
   }
   int mantissa_digits = 0;
-  for (; i < s.size() && (is_digit(s[i]) || (s[i] == ',' && mantissa_digits > 0)); ++i) {
+  for (; i < s.size() && (is_decimal_digit(s[i]) || (s[i] == ',' && mantissa_digits > 0)); ++i) {
     if (s[i] == ',') continue;
     out.push_back(s[i]);
     ++mantissa_digits;
   }
   if (i < s.size() && s[i] == '.') {
     out.push_back('.');
-    for (++i; i < s.size() && is_digit(s[i]); ++i, ++mantissa_digits) out.push_back(s[i]);
+    for (++i; i < s.size() && is_decimal_digit(s[i]); ++i, ++mantissa_digits) out.push_back(s[i]);
   }
   if (mantissa_digits == 0) return std::nullopt;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -42,7 +35,7 @@ std::optional<std::string> plain_number(std::string_view s) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) out.push_back(s[i++]);
     int exponent_digits = 0;
-    for (; i < s.size() && is_digit(s[i]); ++i, ++exponent_digits) out.push_back(s[i]);
+    for (; i < s.size() && is_decimal_digit(s[i]); ++i, ++exponent_digits) out.push_back(s[i]);
     if (exponent_digits == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
@@ -64,7 +57,7 @@ std::string write_balance_text(float money) {
 }
 
 std::optional<float> read_balance_text(std::string_view text) {
-  std::optional<std::string> number = plain_number(trim(text));
+  std::optional<std::string> number = plain_number(trim_white_space(text));
   if (!number) return std::nullopt;
   float value = 0;
   const char* last = number->data() + number->size();

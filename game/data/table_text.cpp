@@ -3,26 +3,20 @@
 #include <charconv>
 #include <optional>
 
+#include "game/data/text_scan.h"
+
 namespace pelmo {
 namespace {
-
-bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_white_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_white_space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
-    if (c < '0' || c > '9') return false;
+    if (!is_decimal_digit(c)) return false;
   return true;
 }
 
 std::optional<int> parse_entry(std::string_view piece) {
-  std::string_view s = trim(piece);
+  std::string_view s = trim_white_space(piece);
   std::string_view digits = s;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   // Checked before from_chars, which takes no plus sign but would take the
