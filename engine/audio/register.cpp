@@ -1,0 +1,9 @@
+#include "engine/audio/register.h"
+
+#include "engine/audio/sound_source.h"
+
+namespace engine {
+
+void register_audio_components(component_registry& registry) { registry.add<sound_source>(); }
+
+}  // namespace engine
