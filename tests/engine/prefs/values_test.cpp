@@ -141,7 +141,7 @@ TEST_F(values, a_set_replaces_the_value_and_the_type) {
   EXPECT_EQ(std::get<float>(found->value), 900.0f);
   EXPECT_EQ(store.get_text("MONEY", ""), "");
 
-  store.set_text("MONEY", std::string_view{});  // empty with no characters behind it: not NULL
+  store.set_text("MONEY", "");
   reopen();
   found = store.lookup("MONEY");
   ASSERT_TRUE(found);
@@ -149,7 +149,7 @@ TEST_F(values, a_set_replaces_the_value_and_the_type) {
   EXPECT_EQ(std::get<std::string>(found->value), "");
 }
 
-TEST_F(values, an_absent_key_reads_as_the_default_and_is_not_found) {
+TEST_F(values, keys_are_exact_and_an_absent_key_reads_as_the_default) {
   store.set_text("A", "x");
   EXPECT_FALSE(store.has_key("L"));
   EXPECT_FALSE(store.lookup("L"));
@@ -159,6 +159,9 @@ TEST_F(values, an_absent_key_reads_as_the_default_and_is_not_found) {
   // Keys are exact: no case folding, no trimming.
   EXPECT_FALSE(store.has_key("a"));
   EXPECT_FALSE(store.has_key("A "));
+  EXPECT_FALSE(store.has_key(""));
+  EXPECT_TRUE(store.set_int(std::string_view{}, 1));  // an empty key is a key like any other
+  EXPECT_EQ(store.get_int("", 0), 1);
 }
 
 TEST_F(values, lookup_names_each_type) {
