@@ -137,14 +137,14 @@ class builder {
   }
 
   object* build_template_root(const std::string& name, object* parent) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-      throw build_error("template \"" + name + "\": not a template name");
     for (const auto& t : template_stack_)
       if (t == name) throw build_error("template " + name + ".json: includes itself");
     const std::string file = name + ".json";
-    const json doc = load(w_.paths().templates / file, "template " + file);
+    std::string error;
+    const template_doc doc = w_.templates().get(name, error);
+    if (!doc) throw build_error(error);
     template_stack_.push_back(name);
-    object* root = build(doc, parent, /*scope: the copy itself*/ nullptr, "template " + file, true);
+    object* root = build(*doc, parent, /*scope: the copy itself*/ nullptr, "template " + file, true);
     template_stack_.pop_back();
     return root;
   }

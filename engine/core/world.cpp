@@ -32,7 +32,7 @@ bool behaviour::is_running() const {
 world& behaviour::the_world() const { return owner().owner_world(); }
 
 world::world(const component_registry& registry, asset_paths paths)
-    : registry_(registry), paths_(std::move(paths)) {}
+    : registry_(registry), paths_(std::move(paths)), templates_(paths_.templates) {}
 
 world::~world() {
   for (auto& t : tasks_)
@@ -119,6 +119,20 @@ object* world::instantiate(std::string_view template_name, glm::vec3 position,
   object* root = r.roots.front();
   adopt_built_objects(std::move(r.objects), true);
   return root;
+}
+
+object* world::instantiate(template_ref& t, glm::vec3 position, glm::quat rotation,
+                           object* parent) {
+  if (!t && !load_template(t.name, t)) return nullptr;
+  return instantiate(t.name, position, rotation, parent);
+}
+
+bool world::load_template(std::string_view name, template_ref& out) {
+  std::string error;
+  out.name = std::string(name);
+  out.doc = templates_.get(name, error);
+  if (!out.doc) log_error(error);
+  return out.doc != nullptr;
 }
 
 void world::destroy(object& o) {

@@ -42,6 +42,7 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/core/task.h"
+#include "engine/core/template_library.h"
 
 namespace engine {
 
@@ -135,6 +136,13 @@ class world {
   // behaviours get awake now, start next frame). nullptr, logged, on error.
   object* instantiate(std::string_view template_name, glm::vec3 position, glm::quat rotation,
                       object* parent = nullptr);
+  // The same from a template held in a field (loaded now if it is not yet).
+  object* instantiate(template_ref& t, glm::vec3 position, glm::quat rotation,
+                      object* parent = nullptr);
+  // Templates read once and kept.
+  template_library& templates() { return templates_; }
+  // Loads template NAME into a field value; false, logged, if it is missing.
+  bool load_template(std::string_view name, template_ref& out);
   // Frees the object and its children at the end of the frame.
   void destroy(object& o);
   // First live object with this name that is active in the hierarchy.
@@ -203,6 +211,7 @@ class world {
   asset_paths paths_;
   platform_info platform_;
   random_source random_;
+  template_library templates_;
   std::vector<world_system*> systems_;
   std::unordered_map<std::type_index, void*> services_;
 

@@ -155,3 +155,28 @@ TEST_F(scene_fixture, destroy_takes_effect_at_the_end_of_the_frame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(scene_fixture, a_template_is_read_once_and_copies_come_from_memory) {
+  ASSERT_TRUE(w->load_scene_now("core_empty"));
+  engine::template_ref t;
+  ASSERT_TRUE(w->load_template("core_pair", t));
+  EXPECT_EQ(t.to_field_text(), "core_pair");
+  const engine::template_doc first = t.doc;
+  engine::template_ref again;
+  ASSERT_TRUE(w->load_template("core_pair", again));
+  EXPECT_EQ(again.doc, first);  // the same parsed copy
+  engine::object* a = w->instantiate(t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  engine::object* b = w->instantiate(t, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(b->get<recorder>()->target.get(), b->find_child("inner"));
+  engine::template_ref missing;
+  EXPECT_FALSE(w->load_template("no_such_template", missing));
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.to_field_text(), "<none>");
+  EXPECT_EQ(w->instantiate(missing, {}, glm::quat(1, 0, 0, 0)), nullptr);
+}
+
+}  // namespace
