@@ -30,8 +30,8 @@ std::optional<int> digits(std::string_view text, std::size_t pos, std::size_t wi
 std::optional<utc9_time> parse_clock_time(std::string_view text) {
   // YYYY-MM-DD HH:MM:SS
   //   0    5  8  11 14 17
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
-      text[13] != ':' || text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':') {
     return std::nullopt;
   }
   const auto y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);

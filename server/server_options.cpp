@@ -9,7 +9,9 @@ std::optional<int> parse_port(std::string_view text) {
   int port = -1;
   const auto* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, port);
-  if (text.empty() || ec != std::errc{} || ptr != end || port < 0 || port > 65535) return std::nullopt;
+  if (text.empty() || ec != std::errc{} || ptr != end || port < 0 || port > 65535) {
+    return std::nullopt;
+  }
   return port;
 }
 
@@ -40,7 +42,10 @@ parsed_options parse_server_options(std::span<const std::string_view> args) {
     const std::string_view value = args[++i];
     if (name == "--port") {
       const auto port = parse_port(value);
-      if (!port) return mistake("--port must be a number from 0 to 65535, not \"" + std::string(value) + "\"");
+      if (!port) {
+        return mistake("--port must be a number from 0 to 65535, not \"" + std::string(value) +
+                       "\"");
+      }
       o.port = *port;
     } else if (name == "--now") {
       o.clock.start = parse_clock_time(value);

@@ -9,7 +9,7 @@ namespace {
 
 struct route {
   std::string_view path;
-  const char* file;          // in the content folder; null for the date
+  const char* file;  // in the content folder; null for the date
   const char* content_type;
 };
 

@@ -43,7 +43,9 @@ std::string printable_path(std::string_view path) {
 
 struct web_server::impl {
   impl(server_options o, log_sink sink)
-      : options(std::move(o)), log(std::move(sink)), clock(options.clock),
+      : options(std::move(o)),
+        log(std::move(sink)),
+        clock(options.clock),
         pages(clock, options.content_dir) {}
 
   server_options options;
@@ -75,8 +77,8 @@ std::string web_server::start() {
     return "the content folder " + s.options.content_dir.string() + " is not a folder";
   }
 
-  auto http = std::make_unique<httplib::SSLServer>(s.options.cert_file.c_str(),
-                                                   s.options.key_file.c_str());
+  auto http =
+      std::make_unique<httplib::SSLServer>(s.options.cert_file.c_str(), s.options.key_file.c_str());
   if (!http->is_valid()) {
     return "the certificate " + s.options.cert_file.string() + " and key " +
            s.options.key_file.string() + " are not a valid PEM pair";
@@ -108,10 +110,9 @@ std::string web_server::start() {
   // A short keep-alive lets stop() return soon after the last request.
   http->set_keep_alive_timeout(1);
 
-  const int port = s.options.port == 0 ? http->bind_to_any_port(s.options.host)
-                                       : (http->bind_to_port(s.options.host, s.options.port)
-                                              ? s.options.port
-                                              : -1);
+  const int port = s.options.port == 0
+                       ? http->bind_to_any_port(s.options.host)
+                       : (http->bind_to_port(s.options.host, s.options.port) ? s.options.port : -1);
   if (port < 0) {
     return "cannot listen on " + s.options.host + " port " + std::to_string(s.options.port);
   }

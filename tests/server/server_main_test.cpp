@@ -1,13 +1,12 @@
 // The pelmo-server program as scripts run it: started with options, read
 // for its port, stopped with a signal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -78,8 +77,10 @@ class server_process {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
-        while (read_some(out_, out_text_, 0)) {}
-        while (read_some(err_, err_text_, 0)) {}
+        while (read_some(out_, out_text_, 0)) {
+        }
+        while (read_some(err_, err_text_, 0)) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       }
       read_some(out_, out_text_, 20);
@@ -115,8 +116,10 @@ struct server_main_fixture : ::testing::Test {
   pelmo_test::content_folder folder;
 
   std::vector<std::string> args(std::vector<std::string> more) const {
-    std::vector<std::string> a = {"--port",    "0", "--cert", pki.server_cert.string(), "--key",
-                                  pki.server_key.string(), "--content", folder.content.string()};
+    std::vector<std::string> a = {"--port",    "0",
+                                  "--cert",    pki.server_cert.string(),
+                                  "--key",     pki.server_key.string(),
+                                  "--content", folder.content.string()};
     a.insert(a.end(), more.begin(), more.end());
     return a;
   }

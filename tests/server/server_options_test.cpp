@@ -12,8 +12,8 @@ server::parsed_options parse(std::vector<std::string_view> args) {
   return server::parse_server_options(args);
 }
 
-const std::vector<std::string_view> required = {"--cert", "c.pem", "--key", "k.pem",
-                                                "--content", "site"};
+const std::vector<std::string_view> required = {"--cert", "c.pem",     "--key",
+                                                "k.pem",  "--content", "site"};
 
 std::vector<std::string_view> with_required(std::vector<std::string_view> more) {
   std::vector<std::string_view> args = required;
@@ -29,8 +29,8 @@ TEST(server_options, defaults_and_every_option) {
   EXPECT_FALSE(plain.options->clock.start);
   EXPECT_FALSE(plain.options->clock.frozen);
 
-  const auto full = parse(with_required(
-      {"--port", "0", "--host", "::1", "--now", "2026-12-23 18:00:00", "--frozen"}));
+  const auto full = parse(
+      with_required({"--port", "0", "--host", "::1", "--now", "2026-12-23 18:00:00", "--frozen"}));
   ASSERT_TRUE(full.options) << full.message;
   EXPECT_EQ(full.options->port, 0);
   EXPECT_EQ(full.options->host, "::1");

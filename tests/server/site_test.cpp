@@ -33,12 +33,12 @@ TEST_F(site_fixture, serves_the_date_and_both_promotion_files_with_their_types) 
 }
 
 TEST_F(site_fixture, every_other_path_is_not_found_and_nothing_outside_is_read) {
-  for (const char* path :
-       {"/", "", "/date.php/", "/date.phpx", "/app/", "/app/pelmo", "/app/pelmoXpng",
-        "/app/pelmo.PNG", "/pelmo.png", "/app//pelmo.png", "/app/./pelmo.png",
-        "/app/../secret.txt", "/app/../content/pelmo.txt", "/app/pelmo.txt/../../etc/passwd",
-        "/content/pelmo.txt", "/secret.txt", "/app/pelmo.txt\n", "/app/pelmo.txt%00",
-        "/etc/passwd", "//etc/passwd"}) {
+  const char* const paths[] = {
+      "/", "", "/date.php/", "/date.phpx", "/app/", "/app/pelmo", "/app/pelmoXpng",
+      "/app/pelmo.PNG", "/pelmo.png", "/app//pelmo.png", "/app/./pelmo.png", "/app/../secret.txt",
+      "/app/../content/pelmo.txt", "/app/pelmo.txt/../../etc/passwd", "/content/pelmo.txt",
+      "/secret.txt", "/app/pelmo.txt\n", "/app/pelmo.txt%00", "/etc/passwd", "//etc/passwd"};
+  for (const char* path : paths) {
     const auto r = pages.answer("GET", path);
     EXPECT_EQ(r.status, 404) << path;
     EXPECT_EQ(r.body.find("not for the web"), std::string::npos) << path;

@@ -17,8 +17,8 @@ namespace pelmo_test {
 
 struct test_pki {
   std::filesystem::path dir;
-  std::filesystem::path ca_file;        // trusts server_cert
-  std::filesystem::path server_cert;    // SAN IP:127.0.0.1, DNS:localhost
+  std::filesystem::path ca_file;      // trusts server_cert
+  std::filesystem::path server_cert;  // SAN IP:127.0.0.1, DNS:localhost
   std::filesystem::path server_key;
   std::filesystem::path other_ca_file;  // trusts other_cert only
   std::filesystem::path other_cert;     // same names, signed by the other CA
@@ -35,8 +35,10 @@ inline void run(const std::string& command) {
 
 inline void make_authority(const std::filesystem::path& dir, const std::string& name) {
   const std::string d = dir.string();
-  run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Pelmo " + name + " CA'" +
-      " -keyout '" + d + "/" + name + "-ca.key' -out '" + d + "/" + name + "-ca.pem'");
+  run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+      "'/CN=Pelmo " +
+      name + " CA'" + " -keyout '" + d + "/" + name + "-ca.key' -out '" + d + "/" + name +
+      "-ca.pem'");
 }
 
 inline void make_server_cert(const std::filesystem::path& dir, const std::string& ca,
@@ -45,8 +47,9 @@ inline void make_server_cert(const std::filesystem::path& dir, const std::string
   std::ofstream(dir / "server.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
                                        "basicConstraints=CA:FALSE\n"
                                        "extendedKeyUsage=serverAuth\n";
-  run("openssl req -newkey rsa:2048 -nodes -subj '/CN=localhost' -keyout '" + d + "/" + name +
-      ".key' -out '" + d + "/" + name + ".csr'");
+  run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj '/CN=localhost' "
+      "-keyout '" +
+      d + "/" + name + ".key' -out '" + d + "/" + name + ".csr'");
   run("openssl x509 -req -days 2 -in '" + d + "/" + name + ".csr' -CA '" + d + "/" + ca +
       "-ca.pem' -CAkey '" + d + "/" + ca + "-ca.key' -CAcreateserial -extfile '" + d +
       "/server.ext' -out '" + d + "/" + name + ".pem'");
@@ -61,8 +64,12 @@ inline test_pki make() {
   make_authority(dir, "other");
   make_server_cert(dir, "other", "other");
   return {dir,
-          dir / "test-ca.pem",  dir / "server.pem", dir / "server.key",
-          dir / "other-ca.pem", dir / "other.pem",  dir / "other.key"};
+          dir / "test-ca.pem",
+          dir / "server.pem",
+          dir / "server.key",
+          dir / "other-ca.pem",
+          dir / "other.pem",
+          dir / "other.key"};
 }
 
 }  // namespace pki_detail

@@ -3,9 +3,8 @@
 // random loopback port that keeps its request log lines for the test to read.
 #pragma once
 
-#include <unistd.h>
-
 #include <httplib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,14 +85,14 @@ inline server::server_options server_options_for(
 // unless told otherwise.
 class running_server {
  public:
-  explicit running_server(const std::filesystem::path& content,
-                          server::clock_settings clock = {},
+  explicit running_server(const std::filesystem::path& content, server::clock_settings clock = {},
                           std::filesystem::path cert = shared_pki().server_cert,
                           std::filesystem::path key = shared_pki().server_key)
-      : web_(server_options_for(content, std::move(cert), std::move(key), clock), [this](std::string_view line) {
-          std::lock_guard lock(mutex_);
-          lines_.emplace_back(line);
-        }) {
+      : web_(server_options_for(content, std::move(cert), std::move(key), clock),
+             [this](std::string_view line) {
+               std::lock_guard lock(mutex_);
+               lines_.emplace_back(line);
+             }) {
     if (const std::string problem = web_.start(); !problem.empty()) {
       throw std::runtime_error("server did not start: " + problem);
     }

@@ -63,9 +63,9 @@ TEST_F(web_server_fixture, logs_one_line_per_request_with_method_path_and_status
   // A decoded line break must not start a forged log line.
   ASSERT_TRUE(client->Get("/app/x%0aGET%20/date.php%20200"));
 
-  const std::vector<std::string> expected = {
-      "GET /date.php 200", "GET /app/../x 404", "POST /date.php 405",
-      "GET /app/x\\x0aGET\\x20/date.php\\x20200 404"};
+  const std::vector<std::string> expected = {"GET /date.php 200", "GET /app/../x 404",
+                                             "POST /date.php 405",
+                                             "GET /app/x\\x0aGET\\x20/date.php\\x20200 404"};
   EXPECT_EQ(web.log_lines(), expected);
 }
 
@@ -79,7 +79,7 @@ TEST(web_server, refuses_to_start_without_a_usable_certificate_or_content) {
   const bad_case cases[] = {
       {pki.dir / "missing.pem", pki.server_key, folder.content, "cannot read the certificate"},
       {pki.server_cert, pki.dir / "missing.key", folder.content, "cannot read the key"},
-      {pki.server_cert, pki.other_key, folder.content, "not a valid PEM pair"},  // mismatch
+      {pki.server_cert, pki.other_key, folder.content, "not a valid PEM pair"},   // mismatch
       {pki.server_key, pki.server_cert, folder.content, "not a valid PEM pair"},  // swapped
       {pki.server_cert, pki.server_key, folder.top / "nowhere", "is not a folder"},
   };
