@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -46,19 +47,16 @@ class scratch_folder {
   std::filesystem::path path_;
 };
 
+std::string repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 // Two table texts of exactly 600 characters, alternated so that every write
 // changes the stored value.
 const std::string& table_text(int i) {
-  static const std::string texts[2] = {[] {
-                                         std::string s;
-                                         for (int k = 0; k < 200; ++k) s += "-1,";
-                                         return s;
-                                       }(),
-                                       [] {
-                                         std::string s;
-                                         for (int k = 0; k < 200; ++k) s += "-2,";
-                                         return s;
-                                       }()};
+  static const std::string texts[2] = {repeat("-1,", 200), repeat("-2,", 200)};
   return texts[i & 1];
 }
 
@@ -70,7 +68,9 @@ struct latency {
 
 latency summarise(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+  auto at = [&](double q) {
+    return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+  };
   return {at(0.5), at(0.99), ms.back()};
 }
 
@@ -118,7 +118,8 @@ void store_write_600(benchmark::State& state) {
     state.SkipWithError("cannot open the store");
     return;
   }
-  const auto ms = time_writes(state, [&](int i) { return store.set_text("A", table_text(i)) && store.flush(); });
+  const auto ms = time_writes(
+      state, [&](int i) { return store.set_text("A", table_text(i)) && store.flush(); });
   if (ms.empty()) return;
   report(state, ms);
   if (bare_wal_full_median_ms > 0) {
@@ -147,10 +148,11 @@ void bare_sqlite_write_600(benchmark::State& state) {
   sqlite3_stmt* upsert = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
       sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db,
-                         "INSERT INTO prefs(key, type, value) VALUES('A', 'text', ?1)"
-                         " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                         -1, &upsert, nullptr) != SQLITE_OK) {
+      sqlite3_prepare_v2(
+          db,
+          "INSERT INTO prefs(key, type, value) VALUES('A', 'text', ?1)"
+          " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+          -1, &upsert, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
     sqlite3_close(db);
     return;
@@ -171,7 +173,10 @@ void bare_sqlite_write_600(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(bare_sqlite_write_600)->DenseRange(0, 2)->Iterations(writes_per_run)->Unit(benchmark::kMillisecond);
+BENCHMARK(bare_sqlite_write_600)
+    ->DenseRange(0, 2)
+    ->Iterations(writes_per_run)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(store_write_600)->Iterations(writes_per_run)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -54,7 +54,8 @@ std::string make_private_folder(const std::filesystem::path& dir) {
     if (::mkdir(prefix.c_str(), 0700) == 0) continue;
     const int error = errno;
     if (error == EEXIST && is_folder(prefix)) continue;  // made by someone else meanwhile
-    if (error == EEXIST) return "cannot create folder " + prefix.string() + ": a file is in the way";
+    if (error == EEXIST)
+      return "cannot create folder " + prefix.string() + ": a file is in the way";
     return "cannot create folder " + prefix.string() + ": " + std::strerror(error);
   }
   return {};

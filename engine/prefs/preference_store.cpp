@@ -82,10 +82,47 @@ std::optional<stored_value> read_row(sqlite3_stmt* row) {
     case stored_type::text: {
       if (column != SQLITE_TEXT) return std::nullopt;
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-      return stored_value{std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)))};
+      return stored_value{
+          std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)))};
     }
   }
   return std::nullopt;
+}
+
+// WAL with a full sync commits one small write in well under a millisecond
+// and keeps it through a power loss; see docs/preferences.md. Empty on
+// success, else why not.
+std::string use_durable_journal(sqlite3* db, const std::filesystem::path& file) {
+  sqlite3_stmt* mode = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
+      sqlite3_step(mode) != SQLITE_ROW) {
+    std::string error = why(db);
+    sqlite3_finalize(mode);
+    return error;
+  }
+  const auto* journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+  if (!journal || std::strcmp(journal, "wal") != 0) {
+    // Still durable, only slower: the rollback journal syncs more often.
+    log_error("preference store: " + file.string() + " cannot use a write-ahead log; using the " +
+              (journal ? journal : "default") + " journal");
+  }
+  sqlite3_finalize(mode);
+  if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return why(db);
+  }
+  return {};
+}
+
+constexpr const char* schema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"
+    " WITHOUT ROWID";
+constexpr const char* upsert_sql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* select_sql = "SELECT type, value FROM prefs WHERE key = ?1";
+
+bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
+  return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
 }
 
 }  // namespace
@@ -138,47 +175,18 @@ bool preference_store::open(const std::filesystem::path& dir) {
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, static_cast<int>(busy_wait.count()));
-
-  // WAL with a full sync commits one small write in well under a millisecond
-  // and keeps it through a power loss; see docs/preferences.md.
-  sqlite3_stmt* mode = nullptr;
-  if (sqlite3_prepare_v2(raw, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK ||
-      sqlite3_step(mode) != SQLITE_ROW) {
-    std::string error = why(raw);
-    sqlite3_finalize(mode);
+  if (std::string error = use_durable_journal(raw, file_); !error.empty()) {
     return fail_open(where + error);
   }
-  const auto* journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
-  if (!journal || std::strcmp(journal, "wal") != 0) {
-    // Still durable, only slower: the rollback journal syncs more often.
-    log_error(std::string("preference store: ") + file_.string() + " cannot use a write-ahead log; using the " +
-              (journal ? journal : "default") + " journal");
-  }
-  sqlite3_finalize(mode);
-
-  const char* schema =
-      "PRAGMA synchronous=FULL;"
-      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"
-      " WITHOUT ROWID;";
   if (sqlite3_exec(raw, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return fail_open(where + why(raw));
   }
-
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* select = nullptr;
-  const int prepared_upsert = sqlite3_prepare_v3(
-      raw,
-      "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-      -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+  const bool prepared = prepare(raw, upsert_sql, &upsert) && prepare(raw, select_sql, &select);
   upsert_.reset(upsert);
-  const int prepared_select =
-      prepared_upsert == SQLITE_OK
-          ? sqlite3_prepare_v3(raw, "SELECT type, value FROM prefs WHERE key = ?1", -1,
-                               SQLITE_PREPARE_PERSISTENT, &select, nullptr)
-          : prepared_upsert;
   select_.reset(select);
-  if (prepared_select != SQLITE_OK) return fail_open(where + why(raw));
+  if (!prepared) return fail_open(where + why(raw));
 
   if (sqlite3_db_readonly(raw, "main") == 1) {
     log_error("preference store: " + file_.string() +
@@ -202,9 +210,9 @@ std::optional<stored_value> preference_store::lookup(std::string_view key) const
   if (step == SQLITE_ROW) {
     found = read_row(s);
     if (!found) {
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
       log_error("preference store: the stored value of " + quoted(key) + " in " + file_.string() +
-                " is not a valid " + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
-                " value; reading it as absent");
+                " does not fit its type \"" + (type ? type : "") + "\"; reading it as absent");
     }
   } else if (step != SQLITE_DONE) {
     log_error("preference store: cannot read " + quoted(key) + " from " + file_.string() + ": " +

@@ -65,7 +65,8 @@ TEST(data_folder, default_follows_xdg_data_home_then_home) {
     scoped_env xdg("XDG_DATA_HOME", c.xdg_data_home);
     scoped_env home("HOME", c.home);
     EXPECT_EQ(engine::default_data_dir().lexically_normal(), fs::path(c.expected))
-        << (c.xdg_data_home ? c.xdg_data_home : "<unset>") << " / " << (c.home ? c.home : "<unset>");
+        << (c.xdg_data_home ? c.xdg_data_home : "<unset>") << " / "
+        << (c.home ? c.home : "<unset>");
   }
 }
 

@@ -73,14 +73,16 @@ TEST(durability, the_file_is_a_write_ahead_log_database_with_the_prefs_table) {
   auto single_text = [&](const char* sql) {
     sqlite3_stmt* s = nullptr;
     std::string out;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
       out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     }
     sqlite3_finalize(s);
     return out;
   };
   EXPECT_EQ(single_text("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(single_text("SELECT type || ':' || value FROM prefs WHERE key = 'nido'"), "text:sainara");
+  EXPECT_EQ(single_text("SELECT type || ':' || value FROM prefs WHERE key = 'nido'"),
+            "text:sainara");
   EXPECT_NE(single_text("SELECT sql FROM sqlite_schema WHERE name = 'prefs'").find("WITHOUT ROWID"),
             std::string::npos);
   sqlite3_close(db);

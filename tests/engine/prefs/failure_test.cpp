@@ -39,7 +39,9 @@ std::string file_text(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 
 class failures : public ::testing::Test {
  protected:
@@ -108,11 +110,43 @@ TEST_F(failures, a_store_that_cannot_open_answers_defaults_and_logs_every_set) {
   EXPECT_EQ(file_text(folder.path() / "garbage" / "prefs.sqlite3"), not_a_database);
 }
 
+TEST_F(failures, a_hand_edited_value_that_does_not_fit_its_type_reads_as_absent) {
+  store_money("1500");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "INSERT INTO prefs VALUES"
+                         " ('word as int', 'int', 'abc'), ('too big', 'int', 1099511627776),"
+                         " ('real as float', 'float', 1.5), ('negative bits', 'float', -1),"
+                         " ('number as text', 'text', 5), ('no such type', 'blob', x'00'),"
+                         " ('null', 'text', NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+
+  preference_store store;
+  ASSERT_TRUE(store.open(folder.path()));
+  for (const char* key : {"word as int", "too big", "real as float", "negative bits",
+                          "number as text", "no such type", "null"}) {
+    EXPECT_FALSE(store.lookup(key)) << key;
+    EXPECT_EQ(store.get_int(key, -5), -5) << key;
+    EXPECT_EQ(store.get_float(key, 0.5f), 0.5f) << key;
+    EXPECT_EQ(store.get_text(key, "HA"), "HA") << key;
+    EXPECT_EQ(
+        errors_with(engine::take_log_lines(), {"\"" + std::string(key) + "\"", "does not fit"}), 4)
+        << key;
+  }
+  EXPECT_EQ(store.get_text("MONEY", ""), "1500");
+  EXPECT_TRUE(store.set_int("too big", 7));  // a set repairs the key
+  EXPECT_EQ(store.get_int("too big", 0), 7);
+}
+
 TEST_F(failures, a_store_never_opened_says_so) {
   preference_store store;
   EXPECT_EQ(store.get_float("TEST3", 2.0f), 2.0f);
   EXPECT_FALSE(store.set_int("LastGetDate", 1));
-  EXPECT_EQ(errors_with(engine::take_log_lines(), {"cannot store \"LastGetDate\"", "never opened"}), 1);
+  EXPECT_EQ(errors_with(engine::take_log_lines(), {"cannot store \"LastGetDate\"", "never opened"}),
+            1);
   EXPECT_FALSE(store.flush());
 }
 
@@ -125,7 +159,9 @@ TEST_F(failures, a_write_while_another_process_holds_the_lock_fails_and_keeps_th
   ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_FALSE(store.set_text("MONEY", "1400"));
-  EXPECT_EQ(errors_with(engine::take_log_lines(), {"cannot store \"MONEY\"", database().string(), "locked"}), 1);
+  EXPECT_EQ(errors_with(engine::take_log_lines(),
+                        {"cannot store \"MONEY\"", database().string(), "locked"}),
+            1);
   EXPECT_EQ(store.get_text("MONEY", ""), "1500");
   EXPECT_FALSE(store.flush());
 

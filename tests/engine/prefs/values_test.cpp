@@ -38,7 +38,12 @@ class values : public ::testing::Test {
   preference_store store;
 };
 
-const std::int32_t int_cases[] = {0, 1, -1, 1500, 20250502, std::numeric_limits<std::int32_t>::min(),
+const std::int32_t int_cases[] = {0,
+                                  1,
+                                  -1,
+                                  1500,
+                                  20250502,
+                                  std::numeric_limits<std::int32_t>::min(),
                                   std::numeric_limits<std::int32_t>::max()};
 
 const float float_cases[] = {0.0f,
@@ -111,7 +116,9 @@ TEST_F(values, a_key_of_another_type_reads_as_the_default) {
     std::function<bool(const preference_store&)> reads_default;
   };
   const auto int_default = [](const preference_store& s) { return s.get_int("k", -7) == -7; };
-  const auto float_default = [](const preference_store& s) { return s.get_float("k", 2.5f) == 2.5f; };
+  const auto float_default = [](const preference_store& s) {
+    return s.get_float("k", 2.5f) == 2.5f;
+  };
   const auto text_default = [](const preference_store& s) { return s.get_text("k", "HA") == "HA"; };
   const wrong_type_case cases[] = {
       {"int as float", [](auto& s) { s.set_int("k", 3); }, float_default},
