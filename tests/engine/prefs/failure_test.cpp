@@ -179,7 +179,7 @@ TEST_F(failures, a_write_that_runs_out_of_disk_keeps_the_old_value) {
   struct report {
     bool first_set = false;
     bool failed_set = false;
-    bool kept_in_memory = false;
+    bool reads_old_value = false;
     bool flush_failed = false;
     int errors = 0;
   };
@@ -195,7 +195,7 @@ TEST_F(failures, a_write_that_runs_out_of_disk_keeps_the_old_value) {
     const rlimit limit{size, size};
     setrlimit(RLIMIT_FSIZE, &limit);
     r.failed_set = !store.set_text("A", new_table);
-    r.kept_in_memory = store.get_text("A", "") == old_table;
+    r.reads_old_value = store.get_text("A", "") == old_table;
     r.flush_failed = !store.flush();
     r.errors = errors_with(engine::take_log_lines(), {"cannot store \"A\""});
     return r;
@@ -203,7 +203,7 @@ TEST_F(failures, a_write_that_runs_out_of_disk_keeps_the_old_value) {
   ASSERT_TRUE(outcome.result) << "child status " << outcome.status;
   EXPECT_TRUE(outcome.result->first_set);
   EXPECT_TRUE(outcome.result->failed_set);
-  EXPECT_TRUE(outcome.result->kept_in_memory);
+  EXPECT_TRUE(outcome.result->reads_old_value);
   EXPECT_TRUE(outcome.result->flush_failed);
   EXPECT_EQ(outcome.result->errors, 1);
 
