@@ -1,0 +1,60 @@
+#include "tools/asset_tool.h"
+
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "tools/atlas_writer.h"
+#include "tools/image_file.h"
+#include "tools/prize_pictures.h"
+#include "tools/promotion_picture.h"
+#include "tools/sounds.h"
+#include "tools/stage_pictures.h"
+#include "tools/ui_sprites.h"
+#include "tools/wav_file.h"
+
+namespace assets {
+
+namespace {
+
+std::vector<named_picture> draw_atlas_sprites(text_painter& text) {
+  std::vector<named_picture> sprites;
+  for (const auto& look : prize_looks()) {
+    sprites.push_back({std::to_string(look.number), draw_prize(look)});
+  }
+  sprites.push_back({"hatena", draw_hatena(text)});
+  for (int stage = 1; stage <= stage_count; ++stage) {
+    sprites.push_back({"stage" + std::to_string(stage), draw_stage(stage, text)});
+  }
+  for (auto& s : draw_localised_sprites(text)) sprites.push_back(std::move(s));
+  for (auto& s : draw_plain_ui_sprites()) sprites.push_back(std::move(s));
+  return sprites;
+}
+
+bool make_folder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) engine::log_error("asset tool: cannot create " + dir.string() + ": " + ec.message());
+  return !ec;
+}
+
+bool write_sounds(const std::filesystem::path& dir) {
+  if (!make_folder(dir)) return false;
+  for (const auto& s : synthesise_sounds()) {
+    if (!write_wav(dir / (s.name + ".wav"), s.data)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool generate_assets(const std::filesystem::path& out_dir, const std::string& font_path) {
+  auto text = text_painter::open(font_path);
+  if (!text) return false;
+  const auto promotion_dir = out_dir / "server" / "app";
+  return make_folder(out_dir) && write_atlas(out_dir, "atlas", draw_atlas_sprites(*text)) &&
+         write_sounds(out_dir / "sounds") && make_folder(promotion_dir) &&
+         write_png(promotion_dir / "pelmo.png", draw_promotion(*text));
+}
+
+}  // namespace assets

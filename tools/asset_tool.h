@@ -1,0 +1,19 @@
+// The asset tool: draws every picture and synthesises every sound the game
+// loads, into one output folder:
+//   atlas.png, atlas.json   the sprite atlas "atlas" (see docs/assets.md)
+//   sounds/NAME.wav         44.1 kHz 16-bit mono sound effects
+//   server/app/pelmo.png    the promotion picture served by the web server
+// Runs without a display; needs only a font that covers Japanese.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace assets {
+
+// Writes all outputs into out_dir, creating folders as needed and replacing
+// earlier outputs. False (and an error logged) on any failure; a font that
+// cannot be opened fails before anything is written.
+bool generate_assets(const std::filesystem::path& out_dir, const std::string& font_path);
+
+}  // namespace assets
