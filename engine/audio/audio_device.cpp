@@ -9,7 +9,7 @@ namespace engine {
 
 audio_device::audio_device(std::filesystem::path sounds, output out) {
   if (out == output::sound_card) backend_ = mixer_backend::open(std::move(sounds));
-  audible_ = backend_ != nullptr;
+  mixing_ = backend_ != nullptr;
   if (!backend_) backend_ = std::make_unique<null_backend>();
   backend_->set_master_volume(master_volume_);
   log_info("audio: " + backend_->name());

@@ -40,8 +40,9 @@ class audio_device {
 
   // "mixer:DRIVER" or "null".
   std::string back_end() const;
-  // False on the null back end, where nothing is heard.
-  bool audible() const { return audible_; }
+  // True while SDL2_mixer mixes (on the sound card, or on SDL's dummy or
+  // disk driver); false on the null back end.
+  bool mixing() const { return mixing_; }
 
   // Starts `clip` at `volume` (0 to 1, before the master volume) on a
   // channel of its own, so it overlaps whatever is playing. An empty clip
@@ -61,7 +62,7 @@ class audio_device {
 
  private:
   std::unique_ptr<audio_backend> backend_;
-  bool audible_ = false;
+  bool mixing_ = false;
   float master_volume_ = 1.0f;
   std::map<std::string, int, std::less<>> played_;
   std::string last_played_;

@@ -69,6 +69,17 @@ struct animation_fixture : ::testing::Test {
                        [&](const auto& l) { return l.text.find(text) != std::string::npos; });
   }
   float lamp_height() const { return lamp->local().position.y; }
+
+  // Fires a trigger of the board; since_trigger then runs frames up to a
+  // time after it.
+  void fire(const char* trigger) {
+    board->set_trigger(trigger);
+    fired_at_ = w->time().game_time;
+  }
+  void since_trigger(double seconds) { rt.seconds(fired_at_ + seconds - w->time().game_time); }
+
+ private:
+  double fired_at_ = 0.0;
 };
 
 void expect_near(glm::vec4 got, glm::vec4 want, float tolerance) {
@@ -85,12 +96,10 @@ TEST_F(animation_fixture, a_trigger_plays_its_clip_to_the_end_values) {
       {0.5, {0, 1, 0}, {0, 45, 0}, glm::vec3(1.5f), {1, 0.5f, 0.5f, 0.75f}},
       {1.5, {0, 2, 0}, {0, 90, 0}, glm::vec3(2.0f), {1, 0, 0, 0.5f}},
   };
-  board->set_trigger("otita");
-  double elapsed = 0.0;
+  fire("otita");
   for (const auto& p : poses) {
     SCOPED_TRACE(p.at);
-    rt.seconds(p.at - elapsed);
-    elapsed = p.at;
+    since_trigger(p.at);
     expect_near(glm::vec4(lamp->local().position, 0), glm::vec4(p.position, 0), 1e-3f);
     expect_near(glm::vec4(lamp->local_euler_degrees(), 0), glm::vec4(p.euler, 0), 1e-2f);
     expect_near(glm::vec4(lamp->local().scale, 0), glm::vec4(p.scale, 0), 1e-3f);
@@ -121,12 +130,10 @@ TEST_F(animation_fixture, the_active_key_hides_and_shows_a_child) {
     bool shown;
   };
   const step steps[] = {{0.25, true}, {0.75, false}, {1.25, true}};
-  board->set_trigger("ike");
-  double elapsed = 0.0;
+  fire("ike");
   for (const auto& s : steps) {
     SCOPED_TRACE(s.at);
-    rt.seconds(s.at - elapsed);
-    elapsed = s.at;
+    since_trigger(s.at);
     EXPECT_EQ(bulb->active_in_hierarchy(), s.shown);
   }
   EXPECT_FALSE(board->playing());

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -51,6 +52,17 @@ void scratch_folder::write_level_wav(const std::string& name, std::int16_t level
   out.write("data", 4);
   put_u32(out, data_bytes);
   for (std::uint32_t i = 0; i < frames; ++i) put_u16(out, static_cast<std::uint16_t>(level));
+}
+
+void wait_for_size(const std::filesystem::path& file, std::uintmax_t bytes,
+                   std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size >= bytes) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 std::vector<std::int16_t> read_samples(const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 // behaviour that holds a clip and a source the way the game's do.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,10 @@ class scratch_folder {
  private:
   std::filesystem::path path_;
 };
+
+// Waits until `file` holds at least `bytes`, or `limit` has passed.
+void wait_for_size(const std::filesystem::path& file, std::uintmax_t bytes,
+                   std::chrono::milliseconds limit);
 
 // Every sample of a raw 16-bit native-endian file.
 std::vector<std::int16_t> read_samples(const std::filesystem::path& file);

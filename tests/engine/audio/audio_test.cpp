@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -87,8 +86,8 @@ TEST_F(audio_fixture, overlapping_one_shots_all_reach_the_mix) {
       device.set_master_volume(c.master);
       source.play_one_shot(sound_clip("long"));
       source.play_one_shot(sound_clip("short"), c.second_scale);
-      // The disk driver mixes in real time.
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      // The disk driver mixes in real time: wait for 0.6 s of output.
+      audio_test::wait_for_size(raw, 44100 * 4 * 6 / 10, std::chrono::seconds(10));
       w->set_service<audio_device>(nullptr);
     }
     samples = audio_test::read_samples(raw);
@@ -110,7 +109,7 @@ TEST_F(audio_fixture, without_a_sound_card_the_dummy_driver_takes_over) {
   audio_driver_env env("no_such_driver");
   audio_device device(folder.sounds(), audio_device::output::sound_card);
   EXPECT_EQ(device.back_end(), "mixer:dummy");
-  EXPECT_TRUE(device.audible());
+  EXPECT_TRUE(device.mixing());
   w->set_service(&device);
   make_source().play_one_shot(sound_clip("button"));
   EXPECT_EQ(device.times_played("button"), 1);
@@ -135,7 +134,7 @@ TEST_F(audio_fixture, a_missing_sound_is_reported_once_and_does_not_stop_others)
 TEST_F(audio_fixture, headless_plays_nothing_but_records_every_clip) {
   audio_device device(folder.sounds(), audio_device::output::none);
   EXPECT_EQ(device.back_end(), "null");
-  EXPECT_FALSE(device.audible());
+  EXPECT_FALSE(device.mixing());
   w->set_service(&device);
   engine::sound_source& source = make_source();
   // No file exists for any of these: the null back end never reads one.
