@@ -7,6 +7,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
+#include "engine/ui/ui_commands.h"
 #include "game/registry.h"
 
 namespace pelmo_app {
@@ -22,6 +23,7 @@ engine::asset_paths default_asset_paths() {
 }
 
 host::host(const options& o) : opts_(o) {
+  engine::register_engine_components(registry_);
   pelmo::register_game_behaviours(registry_);
   world_ = std::make_unique<engine::world>(registry_, default_asset_paths());
   engine::platform_info& p = world_->platform();
@@ -31,7 +33,11 @@ host::host(const options& o) : opts_(o) {
 
   const std::filesystem::path data = opts_.data_dir ? std::filesystem::path(*opts_.data_dir)
                                                     : engine::default_data_dir();
-  if (store_.open(data)) world_->set_service(&store_);
+  // A store that failed to open still answers with defaults and logs every
+  // failed write, which says more than having no store at all.
+  store_.open(data);
+  world_->set_service(&store_);
+  parts_ = std::make_unique<engine::engine_parts>(*world_, opts_.headless);
 }
 
 host::~host() = default;
@@ -44,7 +50,7 @@ int host::run() {
 
 int host::run_headless() {
   engine::automation a(*world_);
-  add_store_commands(a);
+  add_commands(a);
   world_->load_scene(opts_.scene);
   a.frame();
   if (world_->active_scene() != opts_.scene) {
@@ -62,6 +68,11 @@ int host::run_headless() {
     return 1;
   }
   return a.run(in, std::cout, std::cerr) ? 0 : 1;
+}
+
+void host::add_commands(engine::automation& a) {
+  add_store_commands(a);
+  engine::ui::add_ui_commands(a, parts_->ui());
 }
 
 void host::add_store_commands(engine::automation& a) {

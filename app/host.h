@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/host/engine_parts.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/testing/automation.h"
 
@@ -24,11 +25,13 @@ class host {
  private:
   int run_headless();
   void add_store_commands(engine::automation& a);
+  void add_commands(engine::automation& a);
 
   options opts_;
   engine::component_registry registry_;
   engine::preference_store store_;
   std::unique_ptr<engine::world> world_;
+  std::unique_ptr<engine::engine_parts> parts_;
 };
 
 engine::asset_paths default_asset_paths();

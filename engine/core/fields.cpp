@@ -65,30 +65,6 @@ std::string ref_wrong_type_message(std::string_view path, std::string_view type)
   return "object \"" + std::string(path) + "\" has no " + std::string(type);
 }
 
-std::string vec3_access::get_text() const {
-  return format_number(v_.x) + "," + format_number(v_.y) + "," + format_number(v_.z);
-}
-
-void vec3_access::set_text(std::string_view t, const ref_resolver&) {
-  glm::vec3 out;
-  std::size_t start = 0;
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t comma = t.find(',', start);
-    if ((i < 2) == (comma == std::string_view::npos))
-      throw field_error("expected three numbers X,Y,Z, got \"" + std::string(t) + "\"");
-    out[i] = static_cast<float>(parse_double(t.substr(start, comma - start)));
-    start = comma + 1;
-  }
-  v_ = out;
-}
-
-void vec3_access::set_json(const nlohmann::json& j, const ref_resolver&) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
-      !j[2].is_number())
-    throw field_error("expected [x, y, z]");
-  v_ = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
 void object_ref_access::set_text(std::string_view t, const ref_resolver& r) {
   if (t == "<none>" || t.empty()) {
     v_ = object_ref();

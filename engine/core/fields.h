@@ -113,15 +113,56 @@ class scalar_access final : public field_access {
   T& v_;
 };
 
-class vec3_access final : public field_access {
+// glm::vec2, vec3 and vec4: "x,y,z" as text, [x, y, z] in scene files. A
+// vec4 is a colour: its fourth value (alpha) may be left out and reads as 1.
+template <int N>
+class vector_access final : public field_access {
  public:
-  explicit vec3_access(glm::vec3& v) : v_(v) {}
-  std::string get_text() const override;
-  void set_text(std::string_view t, const ref_resolver&) override;
-  void set_json(const nlohmann::json& j, const ref_resolver&) override;
+  using vec = glm::vec<N, float, glm::defaultp>;
+  explicit vector_access(vec& v) : v_(v) {}
+  std::string get_text() const override {
+    std::string out;
+    for (int i = 0; i < N; ++i) {
+      if (i) out += ',';
+      out += format_number(v_[i]);
+    }
+    return out;
+  }
+  void set_text(std::string_view t, const ref_resolver&) override {
+    std::vector<float> parts;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = t.find(',', start);
+      parts.push_back(static_cast<float>(parse_double(t.substr(start, comma - start))));
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    assign(parts);
+  }
+  void set_json(const nlohmann::json& j, const ref_resolver&) override {
+    std::vector<float> parts;
+    if (j.is_array())
+      for (const auto& e : j) {
+        if (!e.is_number()) throw field_error(expected());
+        parts.push_back(e.get<float>());
+      }
+    else throw field_error(expected());
+    assign(parts);
+  }
 
  private:
-  glm::vec3& v_;
+  static std::string expected() {
+    return N == 4 ? "expected [r, g, b] or [r, g, b, a]" : "expected " + std::to_string(N) + " numbers";
+  }
+  void assign(const std::vector<float>& parts) {
+    vec out{};
+    if constexpr (N == 4) out[3] = 1.0f;
+    const bool fits = parts.size() == N || (N == 4 && parts.size() == 3);
+    if (!fits) throw field_error(expected());
+    for (std::size_t i = 0; i < parts.size(); ++i) out[static_cast<int>(i)] = parts[i];
+    v_ = out;
+  }
+  vec& v_;
 };
 
 // A type with these members is a field: its text form is its own.
@@ -285,8 +326,12 @@ template <class T>
 std::unique_ptr<field_access> make_field_access(T& v) {
   if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>)
     return std::make_unique<scalar_access<T>>(v);
+  else if constexpr (std::is_same_v<T, glm::vec2>)
+    return std::make_unique<vector_access<2>>(v);
   else if constexpr (std::is_same_v<T, glm::vec3>)
-    return std::make_unique<vec3_access>(v);
+    return std::make_unique<vector_access<3>>(v);
+  else if constexpr (std::is_same_v<T, glm::vec4>)
+    return std::make_unique<vector_access<4>>(v);
   else if constexpr (std::is_same_v<T, object_ref>)
     return std::make_unique<object_ref_access>(v);
   else if constexpr (is_ref<T>::value)

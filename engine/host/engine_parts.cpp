@@ -1,0 +1,28 @@
+#include "engine/host/engine_parts.h"
+
+#include "engine/animation/register.h"
+#include "engine/audio/register.h"
+#include "engine/render/scene_parts.h"
+#include "engine/ui/register.h"
+
+namespace engine {
+
+void register_engine_components(component_registry& r) {
+  register_audio_components(r);
+  register_animation_components(r);
+  ui::register_ui_components(r);
+  render::register_scene_parts(r);
+}
+
+engine_parts::engine_parts(world& w, bool headless)
+    : audio_(std::make_unique<audio_device>(
+          audio_device::sounds_folder(w.paths()),
+          headless ? audio_device::output::none : audio_device::output::sound_card)) {
+  w.set_service(audio_.get());
+  animation_.install(w);
+  ui_ = std::make_unique<ui::ui_system>(w);
+}
+
+engine_parts::~engine_parts() = default;
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Every engine part a world of the game runs with, made and wired in one
+// place for the game and for tests: the component types they bring (for the
+// scene loader), and the systems and services they add to a world (sound,
+// animation, UI). Drawing is not here: the application adds a renderer when
+// it has a window.
+//
+// Order: register_engine_components into the registry, make the world, then
+// make engine_parts for it before the first scene is built. The parts must
+// outlive every frame of the world. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+void register_engine_components(component_registry& r);
+
+class engine_parts {
+ public:
+  // headless: no sound card is opened (plays are only recorded).
+  engine_parts(world& w, bool headless);
+  ~engine_parts();
+
+  audio_device& audio() { return *audio_; }
+  ui::ui_system& ui() { return *ui_; }
+
+ private:
+  std::unique_ptr<audio_device> audio_;
+  animation_system animation_;
+  std::unique_ptr<ui::ui_system> ui_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/render/scene_parts.h"
+
+namespace engine::render {
+
+render_system::render_system(renderer& r, std::function<glm::ivec2()> viewport_size)
+    : renderer_(r), viewport_size_(std::move(viewport_size)) {}
+
+bool render_system::request_screenshot(std::filesystem::path file) {
+  if (!renderer_.draws()) return false;
+  screenshot_ = std::move(file);
+  screenshot_result_.reset();
+  return true;
+}
+
+void render_system::render(world& w) {
+  if (!renderer_.draws()) return;
+  renderer_.set_quality(w.platform().quality_level);
+  const glm::ivec2 viewport = viewport_size_();
+  collect_scene(w, scene_);
+  quads_.clear();
+  for (ui_layer* layer : layers_) layer->build_quads(w, viewport, quads_);
+  renderer_.begin_frame(viewport, clear_);
+  renderer_.draw_scene(scene_);
+  renderer_.draw_ui(quads_);
+  if (screenshot_) {
+    auto picture = renderer_.capture();
+    if (!picture) {
+      screenshot_result_ = "nothing was drawn";
+    } else if (!write_png(*screenshot_, *picture)) {
+      screenshot_result_ = "cannot write " + screenshot_->string();
+    } else {
+      screenshot_result_ = "";
+    }
+    screenshot_.reset();
+  }
+  renderer_.end_frame();
+}
+
+}  // namespace engine::render

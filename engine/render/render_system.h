@@ -1,0 +1,55 @@
+// Draws the world every frame, at the render step: the 3D scene from the
+// live objects (scene_parts.h), then each UI layer's quads in the order the
+// layers were added. With a renderer that draws nothing (headless), no
+// list is built at all.
+//
+// A screenshot asked for is taken from the next drawn frame, after both
+// passes and before it is presented.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+
+namespace engine::render {
+
+// Something that draws over the scene: the UI, the stand-in ads.
+class ui_layer {
+ public:
+  virtual ~ui_layer() = default;
+  // Appends this layer's quads for a viewport of `viewport` pixels.
+  virtual void build_quads(world& w, glm::ivec2 viewport, std::vector<ui_quad>& out) = 0;
+};
+
+class render_system final : public world_system {
+ public:
+  // viewport_size: the drawable size now (the window's; it may change).
+  render_system(renderer& r, std::function<glm::ivec2()> viewport_size);
+
+  void add_layer(ui_layer& layer) { layers_.push_back(&layer); }
+  void set_clear_colour(glm::vec4 c) { clear_ = c; }
+  // Written after the next drawn frame; false if nothing draws.
+  bool request_screenshot(std::filesystem::path file);
+  // The result of the last screenshot: empty text when it was written.
+  const std::optional<std::string>& screenshot_result() const { return screenshot_result_; }
+  bool screenshot_pending() const { return screenshot_.has_value(); }
+
+  void render(world& w) override;
+
+ private:
+  renderer& renderer_;
+  std::function<glm::ivec2()> viewport_size_;
+  std::vector<ui_layer*> layers_;
+  glm::vec4 clear_{0.12f, 0.10f, 0.16f, 1.0f};
+  scene_draw_list scene_;
+  std::vector<ui_quad> quads_;
+  std::optional<std::filesystem::path> screenshot_;
+  std::optional<std::string> screenshot_result_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,119 @@
+// The scene side of drawing: components that scene files put on objects,
+// and the function that turns the live objects into the renderer's plain
+// draw list each frame. The renderer itself knows nothing of objects.
+//
+//   camera         the first active one is the view; `field_of_view` in
+//                  degrees (vertical), `near`, `far`. It looks along its
+//                  object's -z with +y up.
+//   light          the first active one lights the scene: `direction` (the
+//                  way the light travels), `colour`, `intensity`, `ambient`.
+//   mesh_renderer  one of the renderer's unit meshes ("box", "cylinder",
+//                  "sphere", "capsule", "cup", "wrapped_candy",
+//                  "rounded_bar") drawn at the object's pose, scaled by
+//                  `size` and moved by `offset` in the object's frame;
+//                  `colour` [r, g, b(, a)], `shininess`, `emissive`.
+//   line_renderer  a straight line between two world points, `from` and
+//                  `to` (or between two objects, `from_object` and
+//                  `to_object`, when set), `width` and `colour`.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/animation/colour_target.h"
+#include "engine/core/fields.h"
+#include "engine/core/object.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+class world;
+class component_registry;
+}  // namespace engine
+
+namespace engine::render {
+
+// A mesh kind as scene files name it; an unknown name does not load.
+struct mesh_name {
+  mesh_kind kind = mesh_kind::box;
+  std::string to_field_text() const;
+  void from_field_text(std::string_view text);
+};
+
+class camera : public component {
+  PELMO_COMPONENT(camera)
+ public:
+  float field_of_view = 60.0f;
+  float near_plane = 0.1f;
+  float far_plane = 100.0f;
+  void describe(fields& f) override {
+    f("field_of_view", field_of_view);
+    f("near", near_plane);
+    f("far", far_plane);
+  }
+};
+
+class light : public component {
+  PELMO_COMPONENT(light)
+ public:
+  directional_light settings;
+  void describe(fields& f) override {
+    f("direction", settings.direction);
+    f("colour", settings.colour);
+    f("intensity", settings.intensity);
+    f("ambient", settings.ambient);
+  }
+};
+
+class mesh_renderer : public component, public colour_target {
+  PELMO_COMPONENT(mesh_renderer)
+ public:
+  mesh_name mesh;
+  glm::vec4 colour{1.0f};
+  glm::vec3 size{1.0f};
+  glm::vec3 offset{0.0f};
+  float shininess = 32.0f;
+  float emissive = 0.0f;
+  void describe(fields& f) override {
+    f("mesh", mesh);
+    f("colour", colour);
+    f("size", size);
+    f("offset", offset);
+    f("shininess", shininess);
+    f("emissive", emissive);
+  }
+  void set_colour(glm::vec4 rgba) override { colour = rgba; }
+};
+
+class line_renderer : public component, public colour_target {
+  PELMO_COMPONENT(line_renderer)
+ public:
+  glm::vec3 from{0.0f};
+  glm::vec3 to{0.0f};
+  object_ref from_object;
+  object_ref to_object;
+  float width = 0.05f;
+  glm::vec4 colour{1.0f};
+  void describe(fields& f) override {
+    f("from", from);
+    f("to", to);
+    f("from_object", from_object);
+    f("to_object", to_object);
+    f("width", width);
+    f("colour", colour);
+  }
+  void set_colour(glm::vec4 rgba) override { colour = rgba; }
+  // The two ends this frame: the objects' positions where they are set.
+  glm::vec3 start() const;
+  glm::vec3 end() const;
+};
+
+void register_scene_parts(component_registry& r);
+
+// Fills `out` (cleared first) from every live object that is active in the
+// hierarchy. False when the scene has no active camera (then only the
+// lists are filled and the camera keeps its defaults).
+bool collect_scene(const world& w, scene_draw_list& out);
+
+}  // namespace engine::render
