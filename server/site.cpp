@@ -15,8 +15,8 @@ struct route {
 
 constexpr route routes[] = {
     {"/date.php", nullptr, "text/plain; charset=utf-8"},
-    {"/app/pelmo.png", "pelmo.png", "image/png"},
-    {"/app/pelmo.txt", "pelmo.txt", "text/plain; charset=utf-8"},
+    {"/app/pelmo.png", "app/pelmo.png", "image/png"},
+    {"/app/pelmo.txt", "app/pelmo.txt", "text/plain; charset=utf-8"},
 };
 
 reply text_reply(int status, std::string body) {

@@ -3,7 +3,7 @@
 // tested directly.
 //
 // Only three fixed paths exist. The promotion files are read from the
-// content folder by their fixed names on every request (so the maker can
+// content folder, as app/pelmo.png and app/pelmo.txt, on every request (so the maker can
 // replace them while the server runs); a request path is never mapped onto
 // the file system, so nothing outside those two files can be reached.
 // Safe to call from several threads at once.

@@ -37,7 +37,8 @@ TEST_F(site_fixture, every_other_path_is_not_found_and_nothing_outside_is_read) 
       "/", "", "/date.php/", "/date.phpx", "/app/", "/app/pelmo", "/app/pelmoXpng",
       "/app/pelmo.PNG", "/pelmo.png", "/app//pelmo.png", "/app/./pelmo.png", "/app/../secret.txt",
       "/app/../content/pelmo.txt", "/app/pelmo.txt/../../etc/passwd", "/content/pelmo.txt",
-      "/secret.txt", "/app/pelmo.txt\n", "/app/pelmo.txt%00", "/etc/passwd", "//etc/passwd"};
+      "/secret.txt", "/app/app/pelmo.txt", "/app/pelmo.txt\n", "/app/pelmo.txt%00", "/etc/passwd",
+      "//etc/passwd"};
   for (const char* path : paths) {
     const auto r = pages.answer("GET", path);
     EXPECT_EQ(r.status, 404) << path;
@@ -53,14 +54,14 @@ TEST_F(site_fixture, other_methods_on_a_known_path_are_not_allowed) {
 }
 
 TEST_F(site_fixture, a_missing_or_replaced_file_is_seen_on_the_next_request) {
-  std::filesystem::remove(folder.content / "pelmo.png");
+  std::filesystem::remove(folder.app / "pelmo.png");
   EXPECT_EQ(pages.answer("GET", "/app/pelmo.png").status, 404);
 
-  std::ofstream(folder.content / "pelmo.txt", std::ios::trunc) << "https://example.com/new,\n";
+  std::ofstream(folder.app / "pelmo.txt", std::ios::trunc) << "https://example.com/new,\n";
   EXPECT_EQ(pages.answer("GET", "/app/pelmo.txt").body, "https://example.com/new,\n");
 
   // A folder that happens to carry a served name is not a file.
-  std::filesystem::create_directory(folder.content / "pelmo.png");
+  std::filesystem::create_directory(folder.app / "pelmo.png");
   EXPECT_EQ(pages.answer("GET", "/app/pelmo.png").status, 404);
 }
 

@@ -37,16 +37,19 @@ inline const std::string promotion_text = "https://example.com/store/pelmo,secon
 
 struct content_folder {
   std::filesystem::path top;      // holds secret.txt and content/
-  std::filesystem::path content;  // pelmo.png and pelmo.txt
+  std::filesystem::path content;  // app/pelmo.png and app/pelmo.txt
+  std::filesystem::path app;      // content/app
 
   content_folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pelmo-site-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     top = pattern;
     content = top / "content";
-    std::filesystem::create_directory(content);
-    std::ofstream(content / "pelmo.png", std::ios::binary) << tiny_png();
-    std::ofstream(content / "pelmo.txt", std::ios::binary) << promotion_text;
+    app = content / "app";
+    std::filesystem::create_directories(app);
+    std::ofstream(app / "pelmo.png", std::ios::binary) << tiny_png();
+    std::ofstream(app / "pelmo.txt", std::ios::binary) << promotion_text;
+    std::ofstream(content / "secret.txt") << "not for the web\n";
     std::ofstream(top / "secret.txt") << "not for the web\n";
   }
   ~content_folder() {

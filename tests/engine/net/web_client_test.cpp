@@ -195,8 +195,8 @@ TEST_F(web_client_fixture, the_system_authorities_do_not_trust_the_test_server) 
 
 TEST_F(web_client_fixture, answers_over_the_size_limit_fail_and_pictures_may_be_larger) {
   const std::string two_mib(2u << 20, 'x');
-  std::ofstream(folder.content / "pelmo.txt", std::ios::trunc) << two_mib;
-  std::ofstream(folder.content / "pelmo.png", std::ios::trunc) << two_mib;
+  std::ofstream(folder.app / "pelmo.txt", std::ios::trunc) << two_mib;
+  std::ofstream(folder.app / "pelmo.png", std::ios::trunc) << two_mib;
 
   const auto text = fetch_text(web.url("/app/pelmo.txt"));
   EXPECT_FALSE(text.ok);
