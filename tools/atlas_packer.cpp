@@ -7,8 +7,8 @@ namespace assets {
 
 namespace {
 
-std::optional<packed_sheet> pack_with_width(const std::vector<pack_request>& sizes,
-                                            int width, int max_side, int padding) {
+std::optional<packed_sheet> pack_with_width(const std::vector<pack_request>& sizes, int width,
+                                            int max_side, int padding) {
   std::vector<std::size_t> order(sizes.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),

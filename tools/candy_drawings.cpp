@@ -1,10 +1,11 @@
 // Sweets: twist-wrapped candies, soft candy packs, stick gum, gummy bears and
 // dice-shaped caramels.
+#include "tools/candy_drawings.h"
+
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "tools/candy_drawings.h"
 #include "tools/drawing_kit.h"
 
 namespace assets {
@@ -36,7 +37,8 @@ void draw_wrapped_candy(canvas& c, const prize_look& p) {
   shape left = polygon({{80, 128}, {16, 72}, {34, 104}, {24, 128}, {34, 152}, {16, 184}});
   shape right = polygon({{176, 128}, {240, 72}, {222, 104}, {232, 128}, {222, 152}, {240, 184}});
   for (const shape& end : {left, right}) {
-    fill(c, end, layered(solid(wrap), stripes(90, 12, 0.4f, with_alpha(shade(wrap, -0.2f), 0.8f), clear)));
+    fill(c, end,
+         layered(solid(wrap), stripes(90, 12, 0.4f, with_alpha(shade(wrap, -0.2f), 0.8f), clear)));
     fill(c, outline(end, 3), ink);
   }
   fill_outlined(c, rounded_rect(66, 112, 24, 32, 8), solid(shade(wrap, -0.15f)), ink, 3);
@@ -80,7 +82,8 @@ void draw_gum(canvas& c, const prize_look& p) {
   for (int i = 0; i < 4; ++i) {
     float x = 66 + i * 32, y = 34 + (i % 2) * 20;
     shape stick = tilted(rounded_rect(x, y, 28, 120, 4), tilt);
-    fill_outlined(c, stick, linear(x, 0, hex(0xf6f7f9), x + 28, 0, hex(0xb7bec6)), hex(0x7d848c), 2);
+    fill_outlined(c, stick, linear(x, 0, hex(0xf6f7f9), x + 28, 0, hex(0xb7bec6)), hex(0x7d848c),
+                  2);
     fill(c, tilted(rounded_rect(x, y + 18, 28, 16, 0), tilt), p.flavour);
   }
   shape pack = tilted(rounded_rect(58, 104, 140, 124, 12), tilt);
@@ -100,8 +103,9 @@ void draw_gummy(canvas& c, const prize_look& p) {
   bear = unite(std::move(bear), tilted(ellipse(182, 134, 17, 27), -35, 182, 134));
   bear = unite(std::move(bear), unite(circle(92, 206, 24), circle(164, 206, 24)));
   // Gummies are see-through: a slightly transparent body, lighter inside.
-  fill(c, bear, radial(112, 96, 170, with_alpha(shade(p.flavour, 0.4f), 0.9f),
-                       with_alpha(shade(p.flavour, -0.35f), 0.92f)));
+  fill(c, bear,
+       radial(112, 96, 170, with_alpha(shade(p.flavour, 0.4f), 0.9f),
+              with_alpha(shade(p.flavour, -0.35f), 0.92f)));
   fill(c, outline(bear, 3), shade(p.flavour, -0.55f));
   fill(c, ellipse(128, 166, 32, 34), with_alpha(shade(p.flavour, 0.3f), 0.5f));
   fill(c, ellipse(128, 92, 15, 11), with_alpha(shade(p.flavour, 0.3f), 0.7f));
@@ -123,8 +127,9 @@ void draw_diced_caramel(canvas& c, const prize_look& p) {
   fill(c, polygon({top, right, mid, left}), lit(36, 128, p.flavour, 0.35f, 0.0f));
   fill(c, polygon({left, mid, bottom, bottom_left}), solid(p.flavour));
   fill(c, polygon({mid, right, bottom_right, bottom}), solid(shade(p.flavour, -0.25f)));
-  for (const auto& face : {polygon({top, right, mid, left}), polygon({left, mid, bottom, bottom_left}),
-                           polygon({mid, right, bottom_right, bottom})}) {
+  for (const auto& face :
+       {polygon({top, right, mid, left}), polygon({left, mid, bottom, bottom_left}),
+        polygon({mid, right, bottom_right, bottom})}) {
     fill(c, outline(face, 3), ink);
   }
   // Pips as on a die: one on top, two on the left face, three on the right.

@@ -6,7 +6,8 @@
 namespace assets {
 
 canvas::canvas(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       pixels_(static_cast<std::size_t>(width) * height, {0, 0, 0, 0}) {}
 
 void canvas::blend(int x, int y, color c, float coverage) {
@@ -27,8 +28,8 @@ color canvas::pixel(int x, int y) const {
   return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
-void canvas::draw_scaled(const canvas& src, float dst_x, float dst_y, float dst_w,
-                         float dst_h, float opacity) {
+void canvas::draw_scaled(const canvas& src, float dst_x, float dst_y, float dst_w, float dst_h,
+                         float opacity) {
   if (dst_w <= 0 || dst_h <= 0) return;
   float sx = src.width() / dst_w;
   float sy = src.height() / dst_h;

@@ -14,8 +14,8 @@ shape drizzle(float x0, float x1, float y, float height, int zigs, float width) 
   float step = (x1 - x0) / zigs;
   auto zig = [&](int i) {
     float sign = i % 2 == 0 ? 1.0f : -1.0f;
-    return capsule(x0 + i * step, y - sign * height / 2, x0 + (i + 1) * step,
-                   y + sign * height / 2, width);
+    return capsule(x0 + i * step, y - sign * height / 2, x0 + (i + 1) * step, y + sign * height / 2,
+                   width);
   };
   shape lines = zig(0);
   for (int i = 1; i < zigs; ++i) lines = unite(std::move(lines), zig(i));
@@ -25,7 +25,8 @@ shape drizzle(float x0, float x1, float y, float height, int zigs, float width) 
 void chocolate_ball(canvas& c, float cx, float cy, float r, const prize_look& p) {
   shape ball = circle(cx, cy, r);
   fill_outlined(c, ball, sphere_paint(cx, cy, r, p.flavour), shade(p.flavour, -0.55f), 3);
-  fill(c, intersect(drizzle(cx - r, cx + r, cy - r * 0.1f, r * 0.5f, 5, r * 0.06f), grown(ball, -3)),
+  fill(c,
+       intersect(drizzle(cx - r, cx + r, cy - r * 0.1f, r * 0.5f, 5, r * 0.06f), grown(ball, -3)),
        with_alpha(contrast_ink(p.flavour), 0.9f));
   gloss(c, cx - r * 0.35f, cy - r * 0.45f, r * 0.34f, r * 0.2f, 0.75f, -30);
 }
@@ -37,8 +38,9 @@ void draw_ball_chocolate(canvas& c, const prize_look& p) {
   // The ball sits in a fluted paper cup, which hides its lower part.
   chocolate_ball(c, 128, 116, 80, p);
   shape cup = polygon({{44, 150}, {212, 150}, {188, 228}, {68, 228}});
-  fill(c, cup, layered(stripes(0, 16, 0.5f, shade(p.accent, 0.15f), shade(p.accent, -0.2f)),
-                       linear(0, 150, with_alpha(white, 0.25f), 0, 228, with_alpha(black, 0.2f))));
+  fill(c, cup,
+       layered(stripes(0, 16, 0.5f, shade(p.accent, 0.15f), shade(p.accent, -0.2f)),
+               linear(0, 150, with_alpha(white, 0.25f), 0, 228, with_alpha(black, 0.2f))));
   fill(c, outline(cup, 3), shade(p.accent, -0.5f));
   fill(c, ellipse(128, 150, 84, 7), shade(p.accent, 0.35f));
 }
@@ -93,8 +95,9 @@ void draw_biscuit_chocolate(canvas& c, const prize_look& p) {
   fill_outlined(c, rounded_rect(30, 86, 196, 128, 16), solid(shade(biscuit, -0.25f)),
                 shade(biscuit, -0.55f), 3);
   shape top = rounded_rect(30, 66, 196, 128, 16);
-  fill_outlined(c, top, layered(lit(66, 194, biscuit, 0.2f, 0.1f),
-                                dots(24, 3, clear, with_alpha(shade(biscuit, -0.4f), 0.9f))),
+  fill_outlined(c, top,
+                layered(lit(66, 194, biscuit, 0.2f, 0.1f),
+                        dots(24, 3, clear, with_alpha(shade(biscuit, -0.4f), 0.9f))),
                 shade(biscuit, -0.55f), 3);
   // The chocolate covers the top with a wavy edge, like a dipped biscuit.
   std::vector<point> edge{{20, 50}, {236, 50}};

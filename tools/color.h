@@ -13,13 +13,13 @@ struct color {
 
 // 0xRRGGBB as written in a paint program.
 constexpr color hex(std::uint32_t rgb, float alpha = 1.0f) {
-  return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f,
-          (rgb & 0xff) / 255.0f, alpha};
+  return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f,
+          alpha};
 }
 
 constexpr color mix(color from, color to, float t) {
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
 }
 
 // Towards white (amount > 0) or black (amount < 0), alpha kept.

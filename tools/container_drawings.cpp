@@ -39,8 +39,9 @@ void draw_jelly(canvas& c, const prize_look& p) {
   ground_shadow(c, 128, 218, 80);
   shape cup = polygon({{54, 92}, {202, 92}, {182, 214}, {74, 214}});
   // Translucent jelly with fruit pieces floating in it.
-  fill(c, cup, radial(110, 120, 140, with_alpha(shade(p.flavour, 0.3f), 0.8f),
-                      with_alpha(shade(p.flavour, -0.3f), 0.9f)));
+  fill(c, cup,
+       radial(110, 120, 140, with_alpha(shade(p.flavour, 0.3f), 0.8f),
+              with_alpha(shade(p.flavour, -0.3f), 0.9f)));
   const point fruit[] = {{100, 150}, {150, 134}, {132, 186}, {86, 118}, {164, 176}};
   for (int i = 0; i < 5; ++i) {
     auto f = fruit[i];
@@ -59,11 +60,12 @@ void draw_sugar_coated_tube(canvas& c, const prize_look& p) {
   ground_shadow(c, 128, 224, 104);
   color ink = shade(p.flavour, -0.55f);
   shape tube = capsule(56, 170, 188, 74, 34);
-  fill(c, tube, layered(linear(90, 90, shade(p.flavour, 0.3f), 150, 170, shade(p.flavour, -0.25f)),
-                        stripes(-36, 26, 0.3f, with_alpha(p.accent, 0.75f), clear)));
+  fill(c, tube,
+       layered(linear(90, 90, shade(p.flavour, 0.3f), 150, 170, shade(p.flavour, -0.25f)),
+               stripes(-36, 26, 0.3f, with_alpha(p.accent, 0.75f), clear)));
   fill(c, outline(tube, 3), ink);
-  fill_outlined(c, rotated(ellipse(192, 71, 16, 36), 192, 71, -36),
-                solid(shade(p.flavour, -0.3f)), ink, 3);
+  fill_outlined(c, rotated(ellipse(192, 71, 16, 36), 192, 71, -36), solid(shade(p.flavour, -0.3f)),
+                ink, 3);
   gloss(c, 110, 112, 60, 8, 0.45f, -36);
   // Pieces spilled from the open end of the tube.
   const point beans[] = {{46, 214}, {84, 222}, {122, 216}, {70, 196}, {160, 222}, {200, 208}};
@@ -105,7 +107,8 @@ void draw_bottle_gum(canvas& c, const prize_look& p) {
   for (int i = 0; i < 12; ++i) {
     float x = 70 + (i % 4) * 30, y = 84 + (i / 4) * 44 + (i % 2) * 10;
     fill_outlined(c, intersect(rounded_rect(x, y, 28, 20, 9), grown(body, -4)),
-                  lit(y, y + 20, mix(p.flavour, white, 0.45f), 0.3f, 0.1f), shade(p.flavour, -0.3f), 1.5f);
+                  lit(y, y + 20, mix(p.flavour, white, 0.45f), 0.3f, 0.1f), shade(p.flavour, -0.3f),
+                  1.5f);
   }
   shape label = intersect(body, rounded_rect(0, 122, 256, 64, 0));
   fill(c, label, lit(122, 186, p.flavour, 0.2f, 0.2f));
@@ -114,8 +117,9 @@ void draw_bottle_gum(canvas& c, const prize_look& p) {
   fill(c, outline(body, 3), ink);
   // A screw cap with ridges.
   shape cap = rounded_rect(70, 38, 116, 40, 10);
-  fill(c, cap, layered(lit(38, 78, shade(p.flavour, -0.15f), 0.3f, 0.25f),
-                       stripes(0, 10, 0.35f, with_alpha(shade(p.flavour, -0.45f), 0.5f), clear)));
+  fill(c, cap,
+       layered(lit(38, 78, shade(p.flavour, -0.15f), 0.3f, 0.25f),
+               stripes(0, 10, 0.35f, with_alpha(shade(p.flavour, -0.45f), 0.5f), clear)));
   fill(c, outline(cap, 3), ink);
   gloss(c, 82, 110, 8, 30, 0.55f);
 }

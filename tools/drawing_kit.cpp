@@ -26,9 +26,7 @@ void fill_outlined(canvas& c, const shape& s, const paint& p, color ink, float i
 
 float luminance(color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-color contrast_ink(color base) {
-  return luminance(base) > 0.6f ? hex(0x6b3a1e) : hex(0xfbf3e4);
-}
+color contrast_ink(color base) { return luminance(base) > 0.6f ? hex(0x6b3a1e) : hex(0xfbf3e4); }
 
 shape tilted(shape s, float degrees, float cx, float cy) {
   return rotated(std::move(s), cx, cy, degrees);

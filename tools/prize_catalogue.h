@@ -31,8 +31,8 @@ enum class candy_kind {
 struct prize_look {
   int number;
   candy_kind kind;
-  color flavour;  // the candy itself: chocolate, jelly, wrapper print
-  color accent;   // foil, package or decoration that goes with the flavour
+  color flavour;         // the candy itself: chocolate, jelly, wrapper print
+  color accent;          // foil, package or decoration that goes with the flavour
   bool rainbow = false;  // a mix of brightly coloured pieces
 };
 

@@ -19,20 +19,10 @@ canvas draw_promotion(text_painter& text) {
     float x = -20 + i * 54.0f, y = H - size + (i % 3) * 10 - 8;
     c.draw_scaled(draw_prize(prize_looks()[heap[i] - 1]), x, y, size, size);
   }
-  text_style back;
-  back.fill = solid(hex(0x7a2a55));
-  back.outline = 12;
-  back.outline_color = hex(0x7a2a55);
-  back.bold = true;
-  text.draw_centred(c, "ペルモ", 60, 14, W - 120, 112, 100, back);
-  text_style front;
-  front.fill = linear(0, 30, hex(0xff8fc4), 0, 120, hex(0xffd54a));
-  front.outline = 6;
-  front.outline_color = white;
-  front.bold = true;
-  text.draw_centred(c, "ペルモ", 60, 8, W - 120, 112, 100, front);
+  title_lettering(text, c, "ペルモ", 60, 6, W - 120, 108, 100);
   pill_button(c, 96, 118, W - 192, 40, hex(0x2f8ee0));
-  button_label(text, c, "Pelmo  お菓子のプッシャーゲーム", 110, 120, W - 220, 32, hex(0x2f8ee0), 24);
+  button_label(text, c, "Pelmo  お菓子のプッシャーゲーム", 110, 120, W - 220, 32, hex(0x2f8ee0),
+               24);
   return c;
 }
 

@@ -20,8 +20,8 @@ float segment_distance(float px, float py, point a, point b) {
 }  // namespace
 
 shape circle(float cx, float cy, float r) {
-  return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r, cy - r,
-          cx + r, cy + r};
+  return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r, cy - r, cx + r,
+          cy + r};
 }
 
 shape ellipse(float cx, float cy, float rx, float ry) {
@@ -51,9 +51,8 @@ shape rounded_rect(float x, float y, float w, float h, float radius) {
 
 shape capsule(float x0, float y0, float x1, float y1, float r) {
   point a{x0, y0}, b{x1, y1};
-  return {[=](float x, float y) { return segment_distance(x, y, a, b) - r; },
-          std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r,
-          std::max(y0, y1) + r};
+  return {[=](float x, float y) { return segment_distance(x, y, a, b) - r; }, std::min(x0, x1) - r,
+          std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r};
 }
 
 shape polygon(std::vector<point> corners) {
@@ -135,16 +134,14 @@ shape unite(shape a, shape b) {
   return {[da = std::move(a.distance), db = std::move(b.distance)](float x, float y) {
             return std::min(da(x, y), db(x, y));
           },
-          std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-          std::max(a.y1, b.y1)};
+          std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 shape intersect(shape a, shape b) {
   return {[da = std::move(a.distance), db = std::move(b.distance)](float x, float y) {
             return std::max(da(x, y), db(x, y));
           },
-          std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
-          std::min(a.y1, b.y1)};
+          std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
 shape subtract(shape a, shape b) {

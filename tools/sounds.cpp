@@ -77,10 +77,14 @@ samples coin() {
 
 std::vector<named_sound> synthesise_sounds() {
   std::vector<named_sound> out{
-      {"catch", caught()},       {"button", button()},
-      {"play", play()},          {"slide1", whoosh(350, 2600, 11)},
-      {"slide2", whoosh(2600, 450, 23)}, {"unlock", unlock()},
-      {"effect", effect()},      {"coin", coin()},
+      {"catch", caught()},
+      {"button", button()},
+      {"play", play()},
+      {"slide1", whoosh(350, 2600, 11)},
+      {"slide2", whoosh(2600, 450, 23)},
+      {"unlock", unlock()},
+      {"effect", effect()},
+      {"coin", coin()},
   };
   for (auto& s : out) {
     fade_ends(s.data);

@@ -41,16 +41,19 @@ void tower(canvas& c, float cx, float bottom, float block, int levels) {
     float y = bottom - (i + 1) * block * 0.8f;
     float w = block * (1.3f - 0.05f * i);
     color col = blocks[i % 4];
-    fill_outlined(c, rounded_rect(cx - w / 2, y, w, block * 0.8f, 4), lit(y, y + block, col, 0.3f, 0.2f),
-                  shade(col, -0.5f), 2);
+    fill_outlined(c, rounded_rect(cx - w / 2, y, w, block * 0.8f, 4),
+                  lit(y, y + block, col, 0.3f, 0.2f), shade(col, -0.5f), 2);
   }
 }
 
 void weight(canvas& c, float cx, float bottom, float size) {
   color iron = hex(0x5c6470);
-  fill(c, outline(circle(cx, bottom - size * 1.05f, size * 0.22f), size * 0.1f), shade(iron, -0.2f));
-  shape body = polygon({{cx - size * 0.38f, bottom - size * 0.85f}, {cx + size * 0.38f, bottom - size * 0.85f},
-                        {cx + size * 0.58f, bottom}, {cx - size * 0.58f, bottom}});
+  fill(c, outline(circle(cx, bottom - size * 1.05f, size * 0.22f), size * 0.1f),
+       shade(iron, -0.2f));
+  shape body = polygon({{cx - size * 0.38f, bottom - size * 0.85f},
+                        {cx + size * 0.38f, bottom - size * 0.85f},
+                        {cx + size * 0.58f, bottom},
+                        {cx - size * 0.58f, bottom}});
   fill_outlined(c, body, lit(bottom - size, bottom, iron, 0.35f, 0.3f), hex(0x22262c), 2.5f);
   fill(c, rounded_rect(cx - size * 0.3f, bottom - size * 0.55f, size * 0.6f, size * 0.22f, 3),
        hex(0xffd54a));
@@ -62,8 +65,8 @@ void coin_bed(canvas& c, float x, float y, float w, float h) {
     float cy = y + h * (0.2f + 0.22f * row);
     float r = 10 + row * 1.5f;
     for (float cx = x + r + (row % 2) * r; cx < x + w - r; cx += r * 2.1f) {
-      fill_outlined(c, ellipse(cx, cy, r, r * 0.45f), radial(cx - 3, cy - 2, r, hex(0xffe38a), hex(0xd9a21b)),
-                    hex(0x9b6f12), 1.2f);
+      fill_outlined(c, ellipse(cx, cy, r, r * 0.45f),
+                    radial(cx - 3, cy - 2, r, hex(0xffe38a), hex(0xd9a21b)), hex(0x9b6f12), 1.2f);
     }
   }
 }
@@ -103,7 +106,8 @@ canvas draw_stage(int stage, text_painter& text) {
   fill(c, intersect(window, rounded_rect(wx, wy + 40, ww, 30, 0)),
        lit(wy + 40, wy + 70, hex(0xd8dee8), 0.3f, 0.3f));
   coin_bed(c, wx + 4, wy + 74, ww - 8, wh - 78);
-  if (s.kind == gimmick::tower || big) tower(c, big ? wx + ww * 0.3f : wx + ww / 2, wy + 112, 26, 5);
+  if (s.kind == gimmick::tower || big)
+    tower(c, big ? wx + ww * 0.3f : wx + ww / 2, wy + 112, 26, 5);
   if (s.kind == gimmick::weight || big) weight(c, big ? wx + ww * 0.7f : wx + ww / 2, wy + 110, 60);
   const float prize_x[] = {0.18f, 0.5f, 0.82f};
   for (int i = 0; i < 3; ++i) {
@@ -111,12 +115,16 @@ canvas draw_stage(int stage, text_painter& text) {
     float size = big ? 58 : 52;
     c.draw_scaled(prize, wx + ww * prize_x[i] - size / 2, wy + wh - size - 4, size, size);
   }
-  fill(c, intersect(window, polygon({{wx, wy + wh * 0.6f}, {wx + ww * 0.5f, wy}, {wx + ww * 0.7f, wy},
-                                     {wx, wy + wh}})),
+  fill(c,
+       intersect(
+           window,
+           polygon(
+               {{wx, wy + wh * 0.6f}, {wx + ww * 0.5f, wy}, {wx + ww * 0.7f, wy}, {wx, wy + wh}})),
        with_alpha(white, 0.16f));
   fill(c, outline(window, 4), shade(s.body, -0.55f));
   // The front: catch tray and the play buttons.
-  fill_outlined(c, rounded_rect(W / 2 - 60, 304, 120, 30, 10), solid(hex(0x2a2f3a)), shade(s.body, -0.6f), 3);
+  fill_outlined(c, rounded_rect(W / 2 - 60, 304, 120, 30, 10), solid(hex(0x2a2f3a)),
+                shade(s.body, -0.6f), 3);
   fill(c, rounded_rect(W / 2 - 48, 312, 96, 8, 4), hex(0x596072));
   round_button(c, body_x + 38, 342, 16, s.trim);
   round_button(c, body_x + body_w - 38, 342, 16, s.trim);

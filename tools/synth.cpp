@@ -63,7 +63,8 @@ void band_sweep(samples& s, float f0, float f1, float resonance) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     float t = static_cast<float>(i) / s.size();
     float f = f0 * std::pow(f1 / f0, t);
-    float k = 2 * std::sin(std::numbers::pi_v<float> * std::min(f, sample_rate / 6.0f) / sample_rate);
+    float k =
+        2 * std::sin(std::numbers::pi_v<float> * std::min(f, sample_rate / 6.0f) / sample_rate);
     low += k * band;
     float high = s[i] - low - damping * band;
     band += k * high;

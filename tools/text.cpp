@@ -97,8 +97,8 @@ bool text_painter::measure(std::string_view utf8, int size, const text_style& st
   return true;
 }
 
-int text_painter::draw_centred(canvas& c, std::string_view utf8, float x, float y, float w,
-                               float h, int max_size, const text_style& style) {
+int text_painter::draw_centred(canvas& c, std::string_view utf8, float x, float y, float w, float h,
+                               int max_size, const text_style& style) {
   int size = std::max(max_size, 4);
   int tw = 0, th = 0;
   while (size > 4) {

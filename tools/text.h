@@ -40,8 +40,7 @@ class text_painter {
  private:
   explicit text_painter(TTF_Font* font) : font_(font) {}
   bool measure(std::string_view utf8, int size, const text_style& style, int& w, int& h);
-  void draw_line(canvas& c, const std::string& line, int left, int top,
-                 const text_style& style);
+  void draw_line(canvas& c, const std::string& line, int left, int top, const text_style& style);
 
   TTF_Font* font_;
 };

@@ -15,8 +15,13 @@ void pill_button(canvas& c, float x, float y, float w, float h, color base, floa
 void round_button(canvas& c, float cx, float cy, float r, color base);
 
 // White lettering with a dark outline in the button's colour, centred in the box.
-void button_label(text_painter& text, canvas& c, std::string_view words, float x, float y,
-                  float w, float h, color base, int max_size);
+void button_label(text_painter& text, canvas& c, std::string_view words, float x, float y, float w,
+                  float h, color base, int max_size);
+
+// The game's title lettering: candy-gradient letters with a white rim over a
+// deep shadow, as large as fits the box (up to max_size).
+void title_lettering(text_painter& text, canvas& c, std::string_view words, float x, float y,
+                     float w, float h, int max_size);
 
 // An arrow pointing right (or left) with its tip at (tip_x, cy).
 shape arrow(float tip_x, float cy, float length, float thickness, bool left);

@@ -63,9 +63,12 @@ void front_view_icon(canvas& c, float cx, float cy, float s) {
 }
 
 void side_view_icon(canvas& c, float cx, float cy, float s) {
-  fill(c, polygon({{cx - s * 0.3f, cy + s * 0.24f}, {cx - s * 0.3f, cy - s * 0.32f},
-                   {cx + s * 0.05f, cy - s * 0.32f}, {cx + s * 0.3f, cy + s * 0.0f},
-                   {cx + s * 0.3f, cy + s * 0.24f}}),
+  fill(c,
+       polygon({{cx - s * 0.3f, cy + s * 0.24f},
+                {cx - s * 0.3f, cy - s * 0.32f},
+                {cx + s * 0.05f, cy - s * 0.32f},
+                {cx + s * 0.3f, cy + s * 0.0f},
+                {cx + s * 0.3f, cy + s * 0.24f}}),
        white);
   fill(c, rounded_rect(cx - s * 0.2f, cy - s * 0.2f, s * 0.16f, s * 0.3f, s * 0.03f), navy);
 }
@@ -114,8 +117,12 @@ void draw_unlock_badge(canvas& c, text_painter& text, std::string_view words, co
   // A ribbon: notched tails behind a rounded band.
   color tail = shade(base, -0.25f);
   fill(c, polygon({{4, 28}, {60, 28}, {60, h - 16}, {4, h - 16}, {26, (h - 16 + 28) / 2}}), tail);
-  fill(c, polygon({{w - 4, 28}, {w - 60, 28}, {w - 60, h - 16}, {w - 4, h - 16},
-                   {w - 26, (h - 16 + 28) / 2}}),
+  fill(c,
+       polygon({{w - 4, 28},
+                {w - 60, 28},
+                {w - 60, h - 16},
+                {w - 4, h - 16},
+                {w - 26, (h - 16 + 28) / 2}}),
        tail);
   pill_button(c, 30, 8, w - 60, h - 28, base, 22);
   unlock_icon(c, 76, h / 2 - 6, 64);
@@ -132,25 +139,13 @@ void draw_title_logo(canvas& c, text_painter& text, std::string_view words) {
     canvas candy = draw_prize(prize_looks()[around[i] - 1]);
     c.draw_scaled(candy, spots[i].x - 60, spots[i].y - 60, 120, 120);
   }
-  text_style back;
-  back.fill = solid(hex(0x7a2a55));
-  back.outline = 16;
-  back.outline_color = hex(0x7a2a55);
-  back.bold = true;
-  text.draw_centred(c, words, 110, 40, w - 220, h - 70, 170, back);
-  text_style front;
-  front.fill = linear(0, 60, hex(0xff8fc4), 0, h - 60, hex(0xffd54a));
-  front.outline = 8;
-  front.outline_color = white;
-  front.bold = true;
-  text.draw_centred(c, words, 110, 30, w - 220, h - 70, 170, front);
+  title_lettering(text, c, words, 110, 24, w - 220, h - 60, 170);
 }
 
 std::vector<localised_sprite> localised_sprites() {
   return {
       {"cam_ops", 520, 220, "カメラ操作\n矢印を長押しで回転\n正面・横で向きを変える",
-       "Camera\nHold an arrow to turn\nFront / Side: change view",
-       draw_camera_help},
+       "Camera\nHold an arrow to turn\nFront / Side: change view", draw_camera_help},
       {"ui_syoumen", 200, 200, "正面", "Front", round_icon_button(blue, front_view_icon)},
       {"ui_yoko", 200, 200, "横", "Side", round_icon_button(blue, side_view_icon)},
       {"ui_migi", 200, 200, "右", "Right", round_icon_button(blue, turn_right_icon)},
@@ -219,7 +214,8 @@ std::vector<named_picture> draw_plain_ui_sprites() {
                  })});
   out.push_back({"lock", single(128, 128, [](canvas& c) { padlock(c, 14, 6, 100, 116, false); })});
   // A flat white square: tinted, it fills plain coloured areas.
-  out.push_back({"white", single(8, 8, [](canvas& c) { fill(c, rounded_rect(0, 0, 8, 8, 0), white); })});
+  out.push_back(
+      {"white", single(8, 8, [](canvas& c) { fill(c, rounded_rect(0, 0, 8, 8, 0), white); })});
   return out;
 }
 

@@ -1,5 +1,7 @@
 // Runs the asset tool into a scratch folder and checks what the game will
 // load from it: the atlas index and sheet, the sounds and the promotion picture.
+#include "tools/asset_tool.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "tools/asset_tool.h"
 #include "tools/text.h"
 
 namespace fs = std::filesystem;
@@ -26,12 +27,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> localised_bases = {
-    "cam_ops",  "ui_syoumen",   "ui_yoko",      "ui_migi",  "ui_otosu",
-    "main_start", "main_kei",   "main_kane",    "ui_kaihou_ki", "ui_kaihou_ao",
-    "op_title", "op_start",     "op_opt",       "op_cole"};
+    "cam_ops",   "ui_syoumen",   "ui_yoko",      "ui_migi",  "ui_otosu", "main_start", "main_kei",
+    "main_kane", "ui_kaihou_ki", "ui_kaihou_ao", "op_title", "op_start", "op_opt",     "op_cole"};
 
-const std::vector<std::string> plain_sprites = {"hatena", "button", "panel", "arrow_left",
-                                                "arrow_right", "coin", "close", "lock", "white"};
+const std::vector<std::string> plain_sprites = {
+    "hatena", "button", "panel", "arrow_left", "arrow_right", "coin", "close", "lock", "white"};
 
 const std::vector<std::string> sound_files = {"catch",  "button", "play",   "slide1",
                                               "slide2", "unlock", "effect", "coin"};
@@ -155,8 +155,7 @@ wav read_wav(const fs::path& path) {
 }
 
 fs::path scratch_dir(const std::string& tag) {
-  return fs::temp_directory_path() /
-         ("pelmo_assets_" + tag + "_" + std::to_string(::getpid()));
+  return fs::temp_directory_path() / ("pelmo_assets_" + tag + "_" + std::to_string(::getpid()));
 }
 
 class AssetTool : public ::testing::Test {
@@ -266,16 +265,16 @@ TEST_F(AssetTool, PrizesWearTheirFlavoursColour) {
     hue expected;
   };
   const flavour_case cases[] = {
-      {7, red},    // strawberry candy
-      {8, blue},   // blueberry candy
-      {9, green},  // muscat candy
-      {1, brown},  // milk ball chocolate
-      {23, green}, // melon gum
-      {32, blue},  // blue yogurt
-      {31, red},   // red yogurt
-      {53, blue},  // soda ramune
-      {58, green}, // lime bottle gum
-      {66, brown}, // bitter chocolate dango
+      {7, red},     // strawberry candy
+      {8, blue},    // blueberry candy
+      {9, green},   // muscat candy
+      {1, brown},   // milk ball chocolate
+      {23, green},  // melon gum
+      {32, blue},   // blue yogurt
+      {31, red},    // red yogurt
+      {53, blue},   // soda ramune
+      {58, green},  // lime bottle gum
+      {66, brown},  // bitter chocolate dango
   };
   for (const auto& c : cases) {
     auto s = stats_of(*sheet_, rect_of(std::to_string(c.prize)));
@@ -363,7 +362,8 @@ TEST_F(AssetTool, SecondRunWritesTheSameFiles) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
-  for (const char* file : {"atlas.png", "atlas.json", "sounds/slide1.wav", "server/app/pelmo.png"}) {
+  for (const char* file :
+       {"atlas.png", "atlas.json", "sounds/slide1.wav", "server/app/pelmo.png"}) {
     EXPECT_EQ(bytes(*out_ / file), bytes(again / file)) << file;
   }
   fs::remove_all(again);
