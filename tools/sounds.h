@@ -1,6 +1,5 @@
-// The game's sound effects, synthesised: each short, mono, and peaking at
-// sound_peak (about -4 dBFS) so that none clips, even when several overlap
-// less than the raw sum would suggest.
+// The game's sound effects, synthesised: each short and mono, normalised to
+// peak at sound_peak (about -4 dBFS), safely under a -3 dBFS ceiling.
 #pragma once
 
 #include <string>
