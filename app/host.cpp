@@ -40,7 +40,11 @@ host::host(const options& o) : opts_(o) {
   parts_ = std::make_unique<engine::engine_parts>(*world_, opts_.headless);
 }
 
-host::~host() = default;
+host::~host() {
+  // The world's objects may still reach the engine parts while they go.
+  world_.reset();
+  parts_.reset();
+}
 
 int host::run() {
   if (opts_.headless) return run_headless();

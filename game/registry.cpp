@@ -4,6 +4,7 @@
 #include "game/data/dosimo.h"
 #include "game/data/ransu.h"
 #include "game/menu/ikerude.h"
+#include "game/stage/gui.h"
 
 namespace pelmo {
 
@@ -11,6 +12,7 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<dosimo>();
   r.add<ransu>();
   r.add<ikerude>();
+  r.add<gui>();
 }
 
 }  // namespace pelmo

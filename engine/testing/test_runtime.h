@@ -24,6 +24,8 @@ class test_runtime {
   world& w() { return *world_; }
   // Builds the world; call after filling the registry.
   world& start();
+  // Frees the world (before the engine parts it ran with).
+  void stop() { world_.reset(); }
   void frames(int n);
   // Runs frames until at least `game_seconds` more game time has passed
   // (at most 10 million frames, for a time scale of 0).
