@@ -1,6 +1,8 @@
 #include "app/host.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <iostream>
 
@@ -41,25 +43,40 @@ host::host(const options& o) : opts_(o) {
 }
 
 host::~host() {
-  // The world's objects may still reach the engine parts while they go.
+  // The world's objects may still reach the engine parts while they go;
+  // the drawing goes first, as it is one of the world's systems.
+  render_.reset();
   world_.reset();
   parts_.reset();
 }
 
 int host::run() {
   if (opts_.headless) return run_headless();
-  engine::log_error("the windowed game is not built into this version; use --headless");
-  return 2;
+  return run_windowed();
 }
 
 int host::run_headless() {
   engine::automation a(*world_);
   add_commands(a);
+  return run_scripted(a);
+}
+
+int host::run_scripted(engine::automation& a) {
   world_->load_scene(opts_.scene);
   a.frame();
   if (world_->active_scene() != opts_.scene) {
     std::cerr << "pelmo: scene \"" << opts_.scene << "\" did not load\n";
     return 1;
+  }
+  if (opts_.screenshot) {
+    for (int i = 1; i < opts_.frames; ++i) a.frame();
+    try {
+      a.run_line("screenshot " + *opts_.screenshot, std::cout);
+    } catch (const std::exception& e) {
+      std::cerr << "pelmo: " << e.what() << "\n";
+      return 1;
+    }
+    return 0;
   }
   if (!opts_.script) {
     for (int i = 0; i < (opts_.frames > 0 ? opts_.frames : 600); ++i) a.frame();
@@ -74,9 +91,46 @@ int host::run_headless() {
   return a.run(in, std::cout, std::cerr) ? 0 : 1;
 }
 
+int host::run_windowed() {
+  render_ = render_stack::open(*world_, parts_->ui());
+  if (!render_) {
+    std::cerr << "pelmo: cannot open the game's window (see the log above); "
+                 "--headless runs without one\n";
+    return 1;
+  }
+  engine::automation a(*world_);
+  add_commands(a);
+  // A script or a screenshot drives the frames itself, 1/60 s each.
+  if (opts_.script || opts_.screenshot) return run_scripted(a);
+
+  world_->load_scene(opts_.scene);
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  while (!world_->quit_requested()) {
+    const auto now = clock::now();
+    world_->frame(std::chrono::duration<double>(now - last).count());
+    last = now;
+    if (!render_->window().vsync()) {
+      // Where the display cannot pace frames, keep to the target frame rate.
+      const int fps = std::max(1, world_->platform().target_frame_rate);
+      std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
+    }
+  }
+  return 0;
+}
+
 void host::add_commands(engine::automation& a) {
   add_store_commands(a);
   engine::ui::add_ui_commands(a, parts_->ui());
+  a.add_command("screenshot", [this, &a](std::string_view file, std::ostream&) {
+    if (file.empty()) throw engine::command_error("usage: screenshot FILE");
+    if (!render_ || !render_->drawing().request_screenshot(std::string(file)))
+      throw engine::command_error("nothing is drawn in a headless run");
+    a.frame();
+    const auto& result = render_->drawing().screenshot_result();
+    if (!result || !result->empty())
+      throw engine::command_error("screenshot: " + (result ? *result : std::string("not taken")));
+  });
 }
 
 void host::add_store_commands(engine::automation& a) {

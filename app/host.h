@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "app/render_stack.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/host/engine_parts.h"
@@ -24,6 +25,9 @@ class host {
 
  private:
   int run_headless();
+  int run_windowed();
+  // Runs the script (or the frames) of the options; the exit code.
+  int run_scripted(engine::automation& a);
   void add_store_commands(engine::automation& a);
   void add_commands(engine::automation& a);
 
@@ -32,6 +36,7 @@ class host {
   engine::preference_store store_;
   std::unique_ptr<engine::world> world_;
   std::unique_ptr<engine::engine_parts> parts_;
+  std::unique_ptr<render_stack> render_;
 };
 
 engine::asset_paths default_asset_paths();

@@ -98,6 +98,7 @@ class world {
 
   // ---- systems and services ----
   void add_system(world_system& s) { systems_.push_back(&s); }
+  void remove_system(world_system& s) { std::erase(systems_, &s); }
   // A service is any engine part that behaviours reach by type (the
   // preference store, the web client, the ad network...). Not owned.
   template <class T>

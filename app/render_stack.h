@@ -1,0 +1,46 @@
+// The windowed game's drawing: a window, its OpenGL renderer and the render
+// system that draws the world into it each frame, plus the window's input
+// fed to the world (pointer events to the UI, pause on minimise, quit).
+// Made only when the game has a window; headless runs never open SDL video.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_system.h"
+
+namespace pelmo_app {
+
+class render_stack final : public engine::world_system {
+ public:
+  // nullptr, with the reason logged, when no window or GL context can be had.
+  static std::unique_ptr<render_stack> open(engine::world& w, engine::ui::ui_system& ui);
+  ~render_stack() override;
+
+  engine::render::render_system& drawing() { return *drawing_; }
+  engine::render::window& window() { return *window_; }
+  bool quit_requested() const { return quit_; }
+
+  // Frame step 1: the window's events.
+  void poll_input(engine::world& w) override;
+
+ private:
+  render_stack(engine::world& w, engine::ui::ui_system& ui,
+               std::unique_ptr<engine::render::window> win,
+               std::unique_ptr<engine::render::gl_renderer> gl);
+  void update_screen(engine::world& w);
+
+  engine::world& world_;
+  engine::ui::ui_system& ui_;
+  std::unique_ptr<engine::render::window> window_;
+  std::unique_ptr<engine::render::gl_renderer> renderer_;
+  std::unique_ptr<engine::render::render_system> drawing_;
+  bool quit_ = false;
+};
+
+}  // namespace pelmo_app
