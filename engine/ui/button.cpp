@@ -2,7 +2,6 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
-#include "engine/ui/ui_fields.h"
 
 namespace engine::ui {
 
@@ -11,9 +10,8 @@ void button::describe(fields& f) {
   f("on_press", on_press_);
   f("on_release", on_release_);
   f("interactable", interactable_);
-  colour_field(f, "pressed_colour", pressed_colour_);
-  colour_field(f, "disabled_colour", disabled_colour_);
-  f.op("click", [this] { click(); });
+  f("pressed_colour", pressed_colour_);
+  f("disabled_colour", disabled_colour_);
 }
 
 void button::on_attach() {

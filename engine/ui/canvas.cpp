@@ -5,13 +5,12 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
-#include "engine/ui/ui_fields.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
 void canvas::describe(fields& f) {
-  vec2_field(f, "reference_resolution", reference_resolution_);
+  f("reference_resolution", reference_resolution_);
   f("match", match_);
   f("sort_order", sort_order_);
 }

@@ -4,7 +4,6 @@
 
 #include "engine/core/fields.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_fields.h"
 
 namespace engine::ui {
 
@@ -15,11 +14,11 @@ canvas* root_canvas_of(const object& o) { return o.parent() ? nullptr : o.get<ca
 }  // namespace
 
 void rect_transform::describe(fields& f) {
-  vec2_field(f, "anchor_min", anchor_min_);
-  vec2_field(f, "anchor_max", anchor_max_);
-  vec2_field(f, "anchored_position", anchored_position_);
-  vec2_field(f, "size_delta", size_delta_);
-  vec2_field(f, "pivot", pivot_);
+  f("anchor_min", anchor_min_);
+  f("anchor_max", anchor_max_);
+  f("anchored_position", anchored_position_);
+  f("size_delta", size_delta_);
+  f("pivot", pivot_);
 }
 
 void rect_transform::on_attach() { relayout(); }

@@ -1,14 +1,13 @@
 #include "engine/ui/text_label.h"
 
 #include "engine/core/fields.h"
-#include "engine/ui/ui_fields.h"
 
 namespace engine::ui {
 
 void text_label::describe(fields& f) {
   f("text", text_);
   f("font_size", font_size_);
-  colour_field(f, "colour", colour_);
+  f("colour", colour_);
   f("alignment", alignment_);
   f("line_spacing", line_spacing_);
   f("wrap", wrap_);
