@@ -1,13 +1,12 @@
 #include "engine/ui/image.h"
 
 #include "engine/core/fields.h"
-#include "engine/ui/ui_fields.h"
 
 namespace engine::ui {
 
 void image::describe(fields& f) {
   f("sprite", sprite_);
-  colour_field(f, "colour", colour_);
+  f("colour", colour_);
   f("raycast_target", raycast_target_);
 }
 
