@@ -56,16 +56,19 @@ void ui_system::ui_input(world&) {
 }
 
 void ui_system::handle(const pointer_event& e) {
+  // A pointer that holds nothing has nothing to move or let go of; the
+  // mouse reports many moves a frame.
+  if (e.kind != pointer_kind::down && !pressed_ && !dragged_) return;
   // Each event sees the layout its predecessors' handlers left.
   const std::vector<ui_element> els = elements();
-  const ui_hit h = hit_test(els, e.screen_point);
   switch (e.kind) {
-    case pointer_kind::down:
+    case pointer_kind::down: {
       // A down without an up before it (a lost window event) ends the
       // earlier press first.
       if (button* b = pressed_.get()) b->release(false);
       pressed_.reset();
       dragged_.reset();
+      const ui_hit h = hit_test(els, e.screen_point);
       if (h.on_button && h.on_button->interactable()) {
         pressed_ = ref<button>(h.on_button->owner().handle(), h.on_button);
         h.on_button->press();
@@ -74,13 +77,14 @@ void ui_system::handle(const pointer_event& e) {
         drag(*h.on_slider, els, e.screen_point);
       }
       break;
+    }
     case pointer_kind::move:
       if (slider* s = dragged_.get()) drag(*s, els, e.screen_point);
       break;
     case pointer_kind::up:
       if (slider* s = dragged_.get()) drag(*s, els, e.screen_point);
       dragged_.reset();
-      if (button* b = pressed_.get()) b->release(h.on_button == b);
+      if (button* b = pressed_.get()) b->release(hit_test(els, e.screen_point).on_button == b);
       pressed_.reset();
       break;
   }
