@@ -1,0 +1,56 @@
+// The 3D pass's meshes: every mesh kind's geometry on the GPU, and one
+// instanced draw per kind present in a frame. Needs a current GL context
+// for its whole life.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+
+namespace engine::render {
+
+class gl_mesh_pass {
+ public:
+  // nullptr, logged, if the shaders do not build.
+  static std::unique_ptr<gl_mesh_pass> create();
+  ~gl_mesh_pass();
+  gl_mesh_pass(const gl_mesh_pass&) = delete;
+  gl_mesh_pass& operator=(const gl_mesh_pass&) = delete;
+
+  // Draws into the bound target with depth testing; adds to `stats`.
+  void draw(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
+            frame_stats& stats);
+
+ private:
+  // What the GPU reads per instance; matches the shader's i_* inputs.
+  struct instance_data {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 colour;
+    glm::vec2 material;  // shininess, emissive
+  };
+  struct mesh_buffers {
+    GLuint vertex_array = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei index_count = 0;
+    int triangles = 0;
+    std::vector<instance_data> batch;  // this frame's instances, reused
+  };
+
+  explicit gl_mesh_pass(gl_program program);
+  void upload_meshes();
+
+  gl_program program_;
+  GLint view_projection_, to_light_, light_colour_, ambient_, eye_, specular_, soft_;
+  std::array<mesh_buffers, mesh_kind_count> meshes_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,98 @@
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/camera_math.h"
+
+namespace engine::render {
+
+std::unique_ptr<gl_renderer> gl_renderer::create(window& target) {
+  auto meshes = gl_mesh_pass::create();
+  auto lines = gl_line_pass::create();
+  auto ui = gl_ui_pass::create();
+  if (!meshes || !lines || !ui) return nullptr;
+  return std::unique_ptr<gl_renderer>(new gl_renderer(target, std::move(meshes), std::move(lines), std::move(ui)));
+}
+
+gl_renderer::gl_renderer(window& target, std::unique_ptr<gl_mesh_pass> meshes, std::unique_ptr<gl_line_pass> lines,
+                         std::unique_ptr<gl_ui_pass> ui)
+    : window_(target), meshes_(std::move(meshes)), lines_(std::move(lines)), ui_(std::move(ui)) {}
+
+void gl_renderer::set_quality(int level) { quality_ = std::clamp(level, lowest_quality, highest_quality); }
+
+void gl_renderer::begin_frame(glm::ivec2 viewport, glm::vec4 clear_colour) {
+  if (!sequence_.begin()) return;
+  viewport_ = glm::max(viewport, glm::ivec2(1));
+  clear_colour_ = clear_colour;
+  stats_ = {};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  glClearColor(clear_colour.r, clear_colour.g, clear_colour.b, clear_colour.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void gl_renderer::draw_scene(const scene_draw_list& scene) {
+  if (!sequence_.scene()) return;
+  const quality_preset preset = quality_preset_for(quality_);
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(viewport_) * preset.render_scale)), glm::ivec2(1));
+  if (!scene_target_.prepare(size, preset.msaa_samples)) return;
+  scene_target_.bind();
+  glClearColor(clear_colour_.r, clear_colour_.g, clear_colour_.b, clear_colour_.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+
+  const glm::mat4 view_projection =
+      projection_matrix(scene.camera, float(viewport_.x) / float(viewport_.y)) * view_matrix(scene.camera);
+  meshes_->draw(scene, view_projection, preset, stats_);
+  lines_->draw(scene, view_projection, stats_);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  scene_target_.copy_to_window(viewport_);
+}
+
+void gl_renderer::draw_ui(std::span<const ui_quad> quads) {
+  if (!sequence_.ui()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ui_->draw(quads, viewport_, textures_, stats_);
+}
+
+std::optional<rgba_image> gl_renderer::capture() {
+  if (!sequence_.capture()) return std::nullopt;
+  rgba_image image(viewport_.x, viewport_.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, viewport_.x, viewport_.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  flip_rows(image);
+  return image;
+}
+
+void gl_renderer::end_frame() {
+  if (!sequence_.end()) return;
+  report_gl_errors();
+  window_.present();
+  last_stats_ = stats_;
+}
+
+void gl_renderer::report_gl_errors() {
+  GLenum error = glGetError();
+  if (error == GL_NO_ERROR) return;
+  // Reported once: a driver error tends to repeat every frame.
+  if (!reported_gl_error_) log_error("renderer: OpenGL error " + std::to_string(error) + " during a frame");
+  reported_gl_error_ = true;
+  while (error != GL_NO_ERROR) error = glGetError();
+}
+
+texture_id gl_renderer::create_texture(const rgba_image& image) { return textures_.create(image); }
+
+void gl_renderer::destroy_texture(texture_id texture) { textures_.destroy(texture); }
+
+}  // namespace engine::render

@@ -1,0 +1,60 @@
+// The OpenGL 3.3 core renderer, drawing into a window (see renderer.h for
+// the frame's order and window.h for the context). The 3D pass draws into
+// its own target at the quality's render scale and sample count and is
+// stretched onto the window; the UI pass draws at the window's resolution.
+// end_frame presents the window. Destroy it before its window.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/frame_sequence.h"
+#include "engine/render/gl_line_pass.h"
+#include "engine/render/gl_mesh_pass.h"
+#include "engine/render/gl_scene_target.h"
+#include "engine/render/gl_textures.h"
+#include "engine/render/gl_ui_pass.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+namespace engine::render {
+
+class gl_renderer final : public renderer {
+ public:
+  // nullptr, logged, if the shaders do not build on this driver.
+  static std::unique_ptr<gl_renderer> create(window& target);
+
+  bool draws() const override { return true; }
+  void set_quality(int level) override;
+  int quality() const override { return quality_; }
+
+  void begin_frame(glm::ivec2 viewport, glm::vec4 clear_colour) override;
+  void draw_scene(const scene_draw_list& scene) override;
+  void draw_ui(std::span<const ui_quad> quads) override;
+  std::optional<rgba_image> capture() override;
+  void end_frame() override;
+  frame_stats last_frame_stats() const override { return last_stats_; }
+
+  texture_id create_texture(const rgba_image& image) override;
+  void destroy_texture(texture_id texture) override;
+
+ private:
+  gl_renderer(window& target, std::unique_ptr<gl_mesh_pass> meshes, std::unique_ptr<gl_line_pass> lines,
+              std::unique_ptr<gl_ui_pass> ui);
+  void report_gl_errors();
+
+  window& window_;
+  std::unique_ptr<gl_mesh_pass> meshes_;
+  std::unique_ptr<gl_line_pass> lines_;
+  std::unique_ptr<gl_ui_pass> ui_;
+  gl_textures textures_;
+  gl_scene_target scene_target_;
+  frame_sequence sequence_;
+  int quality_ = highest_quality;
+  glm::ivec2 viewport_{0};
+  glm::vec4 clear_colour_{0.0f};
+  frame_stats stats_, last_stats_;
+  bool reported_gl_error_ = false;
+};
+
+}  // namespace engine::render

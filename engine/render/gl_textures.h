@@ -1,0 +1,38 @@
+// The GL back end's textures by handle. Pictures are stored with
+// premultiplied alpha, so that filtering never darkens the edges of a
+// sprite or a glyph, and with mipmaps, so that sprites drawn small stay
+// smooth. Needs a current GL context for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/image.h"
+#include "engine/render/texture_id.h"
+
+namespace engine::render {
+
+class gl_textures {
+ public:
+  gl_textures();
+  ~gl_textures();
+  gl_textures(const gl_textures&) = delete;
+  gl_textures& operator=(const gl_textures&) = delete;
+
+  texture_id create(const rgba_image& image);
+  void destroy(texture_id id);
+  // The GL name of a texture; the plain white texture for the empty handle
+  // and for handles that name nothing, so an untextured quad shows its
+  // colour.
+  GLuint find(texture_id id) const;
+  std::size_t size() const { return textures_.size(); }
+
+ private:
+  GLuint white_ = 0;
+  std::uint32_t next_ = 1;
+  std::unordered_map<std::uint32_t, GLuint> textures_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,114 @@
+#include "engine/render/gl_ui_pass.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine::render {
+namespace {
+
+constexpr const char* vertex_source = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_projection;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+constexpr const char* fragment_source = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() { o_colour = texture(u_texture, v_uv) * v_colour; }
+)";
+
+}  // namespace
+
+std::unique_ptr<gl_ui_pass> gl_ui_pass::create() {
+  auto program = gl_program::build("ui", vertex_source, fragment_source);
+  if (!program) return nullptr;
+  return std::unique_ptr<gl_ui_pass>(new gl_ui_pass(std::move(*program)));
+}
+
+gl_ui_pass::gl_ui_pass(gl_program program)
+    : program_(std::move(program)),
+      projection_(program_.uniform("u_projection")),
+      texture_unit_(program_.uniform("u_texture")) {
+  glGenVertexArrays(1, &vertex_array_);
+  glBindVertexArray(vertex_array_);
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, colour)));
+  glBindVertexArray(0);
+}
+
+gl_ui_pass::~gl_ui_pass() {
+  glDeleteVertexArrays(1, &vertex_array_);
+  glDeleteBuffers(1, &buffer_);
+}
+
+void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const gl_textures& textures,
+                      frame_stats& stats) {
+  vertices_.clear();
+  runs_.clear();
+  for (const auto& q : quads) {
+    const glm::vec4 colour(glm::vec3(q.colour) * q.colour.a, q.colour.a);
+    if (colour.a <= 0.0f) continue;
+    const glm::vec2 pivot = q.min + q.pivot * (q.max - q.min);
+    const float angle = glm::radians(q.rotation_degrees);
+    const float c = std::cos(angle), s = std::sin(angle);
+    auto place = [&](glm::vec2 corner) {
+      const glm::vec2 d = corner - pivot;
+      return pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    };
+    // Picture rows run from the top; screen y runs up.
+    const vertex bottom_left{place(q.min), {q.uv.min.x, q.uv.max.y}, colour};
+    const vertex bottom_right{place({q.max.x, q.min.y}), {q.uv.max.x, q.uv.max.y}, colour};
+    const vertex top_right{place(q.max), {q.uv.max.x, q.uv.min.y}, colour};
+    const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour};
+    const GLuint texture = textures.find(q.texture);
+    if (runs_.empty() || runs_.back().texture != texture)
+      runs_.push_back({texture, GLint(vertices_.size()), 0});
+    vertices_.insert(vertices_.end(), {bottom_left, bottom_right, top_right, bottom_left, top_right, top_left});
+    runs_.back().count += 6;
+  }
+  if (vertices_.empty()) return;
+
+  const glm::mat4 projection = glm::ortho(0.0f, float(viewport.x), 0.0f, float(viewport.y));
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_.id());
+  glUniformMatrix4fv(projection_, 1, GL_FALSE, glm::value_ptr(projection));
+  glUniform1i(texture_unit_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertex_array_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(vertex)), vertices_.data(), GL_STREAM_DRAW);
+  for (const auto& r : runs_) {
+    glBindTexture(GL_TEXTURE_2D, r.texture);
+    glDrawArrays(GL_TRIANGLES, r.first, r.count);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  stats.ui_draw_calls += int(runs_.size());
+  stats.ui_quads += int(vertices_.size() / 6);
+}
+
+}  // namespace engine::render

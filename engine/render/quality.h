@@ -1,0 +1,22 @@
+// The three graphics presets behind the game's quality level; the lower the
+// lighter to run. docs/rendering.md describes them for players and testers.
+#pragma once
+
+namespace engine::render {
+
+struct quality_preset {
+  // The 3D pass is drawn at this fraction of the window and stretched to
+  // fill it; the UI is always drawn at full resolution so text stays sharp.
+  float render_scale = 1.0f;
+  int msaa_samples = 0;   // 0: no multisampling
+  bool specular = true;   // highlights on shiny surfaces
+  bool soft_shading = true;  // wrapped diffuse and a sky/ground ambient
+};
+
+inline constexpr int lowest_quality = 0;
+inline constexpr int highest_quality = 2;
+
+// Levels outside 0..2 are clamped.
+quality_preset quality_preset_for(int level);
+
+}  // namespace engine::render

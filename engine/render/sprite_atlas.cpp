@@ -1,0 +1,103 @@
+#include "engine/render/sprite_atlas.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine::render {
+namespace {
+
+std::optional<int> whole_number(const nlohmann::json& entry, const char* field) {
+  auto it = entry.find(field);
+  if (it == entry.end() || !it->is_number_integer()) return std::nullopt;
+  const auto value = it->get<std::int64_t>();
+  if (value < 0 || value > max_image_side) return std::nullopt;
+  return int(value);
+}
+
+std::optional<pixel_rect> rect_of(const nlohmann::json& entry, glm::ivec2 picture) {
+  if (!entry.is_object()) return std::nullopt;
+  const auto x = whole_number(entry, "x"), y = whole_number(entry, "y");
+  const auto w = whole_number(entry, "w"), h = whole_number(entry, "h");
+  if (!x || !y || !w || !h || *w == 0 || *h == 0) return std::nullopt;
+  if (*x + *w > picture.x || *y + *h > picture.y) return std::nullopt;
+  return pixel_rect{*x, *y, *w, *h};
+}
+
+}  // namespace
+
+std::optional<sprite_atlas> sprite_atlas::from_parts(std::string name, rgba_image picture, std::string_view json) {
+  const auto doc = nlohmann::json::parse(json, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    log_error("atlas " + name + ": the sprite list is not a JSON object");
+    return std::nullopt;
+  }
+  if (picture.empty()) {
+    log_error("atlas " + name + ": the picture is empty");
+    return std::nullopt;
+  }
+  sprite_atlas atlas;
+  atlas.name_ = std::move(name);
+  atlas.size_ = {picture.width, picture.height};
+  for (const auto& [sprite, entry] : doc.items()) {
+    if (auto r = rect_of(entry, atlas.size_))
+      atlas.rects_.emplace(sprite, *r);
+    else
+      log_error("atlas " + atlas.name_ + ": sprite \"" + sprite +
+                "\" needs whole x, y, w, h with w and h above 0, inside the picture; skipped");
+  }
+  atlas.pixels_ = std::move(picture);
+  return atlas;
+}
+
+std::optional<sprite_atlas> sprite_atlas::load(const std::filesystem::path& folder, std::string_view name) {
+  const auto base = folder / std::string(name);
+  std::string why;
+  auto picture = read_image_file(base.string() + ".png", &why);
+  if (!picture) {
+    log_error("atlas " + std::string(name) + ": " + why);
+    return std::nullopt;
+  }
+  std::ifstream in(base.string() + ".json");
+  if (!in) {
+    log_error("atlas " + std::string(name) + ": cannot open " + base.string() + ".json");
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return from_parts(std::string(name), std::move(*picture), text.str());
+}
+
+std::optional<pixel_rect> sprite_atlas::find(std::string_view sprite) const {
+  auto it = rects_.find(sprite);
+  if (it == rects_.end()) return std::nullopt;
+  return it->second;
+}
+
+uv_rect sprite_atlas::uv(const pixel_rect& r) const {
+  const glm::vec2 size(size_);
+  return {glm::vec2(r.x, r.y) / size, glm::vec2(r.x + r.w, r.y + r.h) / size};
+}
+
+bool sprite_atlas::upload(renderer& target) {
+  if (texture_) return true;
+  const texture_id id = target.create_texture(pixels_);
+  if (!id) {
+    log_error("atlas " + name_ + ": the renderer cannot hold its picture");
+    return false;
+  }
+  texture_ = owned_texture(target, id);
+  pixels_ = {};
+  return true;
+}
+
+std::optional<sprite_frame> sprite_atlas::sprite(std::string_view sprite) const {
+  const auto r = find(sprite);
+  if (!r) return std::nullopt;
+  return sprite_frame{texture_.get(), uv(*r), glm::vec2(r->w, r->h)};
+}
+
+}  // namespace engine::render

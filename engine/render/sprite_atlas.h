@@ -1,0 +1,78 @@
+// A sprite atlas: one picture holding many sprites, read from a folder as
+// NAME.png and NAME.json. The JSON is an object mapping each sprite's name
+// to its rectangle in pixels of the picture, origin at the top-left:
+//
+//   { "1": {"x": 0, "y": 0, "w": 256, "h": 256}, "hatena": {...}, ... }
+//
+// The asset tool writes this format (docs/rendering.md). Entries that are
+// malformed or reach outside the picture are skipped with a logged error;
+// the others load.
+//
+// Lifetime: once uploaded the atlas owns its texture and drops the picture's
+// pixels; it must not outlive the renderer. Move-only; main thread only.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+
+namespace engine::render {
+
+struct pixel_rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const pixel_rect&) const = default;
+};
+
+// What an image needs to draw one sprite.
+struct sprite_frame {
+  texture_id texture;
+  uv_rect uv;
+  glm::vec2 size{0.0f};  // pixels
+};
+
+class sprite_atlas {
+ public:
+  // nullopt, with the reason logged, if either file is missing or is not
+  // what it should be.
+  static std::optional<sprite_atlas> load(const std::filesystem::path& folder, std::string_view name);
+  // The same from a picture and the JSON text.
+  static std::optional<sprite_atlas> from_parts(std::string name, rgba_image picture, std::string_view json);
+
+  sprite_atlas(sprite_atlas&&) = default;
+  sprite_atlas& operator=(sprite_atlas&&) = default;
+
+  const std::string& name() const { return name_; }
+  glm::ivec2 size() const { return size_; }
+  std::size_t sprite_count() const { return rects_.size(); }
+  std::optional<pixel_rect> find(std::string_view sprite) const;
+  uv_rect uv(const pixel_rect& r) const;
+
+  // The picture until upload, then empty.
+  const rgba_image& pixels() const { return pixels_; }
+  // Makes the texture (once) and frees the pixels; false, logged, if the
+  // renderer refuses the picture.
+  bool upload(renderer& target);
+  texture_id texture() const { return texture_.get(); }
+  // A sprite ready to draw; nullopt for a name the atlas does not hold.
+  // Before upload the texture is empty.
+  std::optional<sprite_frame> sprite(std::string_view sprite) const;
+
+ private:
+  sprite_atlas() = default;
+
+  std::string name_;
+  glm::ivec2 size_{0};
+  rgba_image pixels_;
+  std::map<std::string, pixel_rect, std::less<>> rects_;
+  owned_texture texture_;
+};
+
+}  // namespace engine::render

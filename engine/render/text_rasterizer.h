@@ -1,0 +1,61 @@
+// Text to pictures with SDL2_ttf and the game's font (Noto Sans CJK, which
+// covers every Japanese and English text of the game; PELMO_FONT names
+// another file). Several lines (split at '\n'), wrapping to a width, each
+// line aligned left, centred or right within the block.
+//
+// Threads: one thread at a time (SDL_ttf keeps state per font). Fonts open
+// on first use of each size and stay open until the rasterizer ends.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string_view>
+
+#include <glm/vec4.hpp>
+
+#include "engine/render/image.h"
+#include "engine/render/text_layout.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::render {
+
+struct text_style {
+  int size = 32;       // pixels
+  int wrap_width = 0;  // pixels; 0: lines break only at '\n'
+  h_align align = h_align::left;
+  float line_spacing = 1.0f;  // times the font's line height
+  glm::vec4 colour{1.0f};
+
+  bool operator==(const text_style&) const = default;
+};
+
+// PELMO_FONT when set, else /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc.
+std::filesystem::path default_font_path();
+
+class text_rasterizer {
+ public:
+  explicit text_rasterizer(std::filesystem::path font_file = default_font_path());
+  ~text_rasterizer();
+  text_rasterizer(const text_rasterizer&) = delete;
+  text_rasterizer& operator=(const text_rasterizer&) = delete;
+
+  // The text in `style.colour`, on a transparent block as wide as the wrap
+  // width when wrapping (else the widest line) and as tall as its lines.
+  // Empty for empty text, and when the font cannot be opened (logged once).
+  rgba_image render(std::string_view text, const text_style& style);
+  // The lines `render` would draw.
+  std::vector<std::string> lines(std::string_view text, const text_style& style);
+  // False, logged once, if the font file cannot be opened at this size.
+  bool can_render(int size) { return font(size) != nullptr; }
+
+ private:
+  TTF_Font* font(int size);
+
+  std::filesystem::path font_file_;
+  bool started_ = false;
+  bool complained_ = false;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace engine::render

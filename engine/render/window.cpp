@@ -1,0 +1,108 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/render/sdl_input.h"
+
+namespace engine::render {
+namespace {
+
+void log_sdl_failure(std::string_view what) {
+  log_error("window: " + std::string(what) + ": " + SDL_GetError());
+}
+
+void warn_if_unseen(std::string_view driver) {
+  if (driver != "offscreen") return;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && std::string_view(asked) == "offscreen") return;
+  log_error("window: no display found; drawing offscreen where nobody can see it "
+            "(set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to do this on purpose)");
+}
+
+}  // namespace
+
+std::unique_ptr<window> window::open(const window_options& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log_sdl_failure("cannot start SDL video");
+    return nullptr;
+  }
+  const char* driver_name = SDL_GetCurrentVideoDriver();
+  const std::string driver = driver_name ? driver_name : "";
+  warn_if_unseen(driver);
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The 3D pass draws into its own target with its own depth buffer and
+  // samples, so the window's buffer needs neither.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+  if (!w) {
+    log_sdl_failure("cannot create the window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(w);
+  if (!context) {
+    log_sdl_failure("cannot create an OpenGL 3.3 core context");
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  bool vsync = false;
+  if (options.vsync) {
+    vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) log_info("window: the " + driver + " driver cannot wait for the display; frames are not synced");
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  log_info("window: " + driver + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+           ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return std::unique_ptr<window>(new window(w, context, driver, vsync));
+}
+
+window::window(SDL_Window* w, void* context, std::string driver, bool vsync)
+    : window_(w), context_(context), driver_(std::move(driver)), vsync_(vsync) {}
+
+window::~window() {
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::vector<input_event> window::poll_events() {
+  std::vector<input_event> out;
+  const glm::vec2 window_size = size();
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (auto e = translate_sdl_event(event, window_size)) out.push_back(std::move(*e));
+  return out;
+}
+
+glm::ivec2 window::size() const {
+  glm::ivec2 s;
+  SDL_GetWindowSize(window_, &s.x, &s.y);
+  return s;
+}
+
+glm::ivec2 window::drawable_size() const {
+  glm::ivec2 s;
+  SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+  return s;
+}
+
+void window::present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine::render

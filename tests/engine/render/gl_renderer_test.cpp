@@ -1,0 +1,236 @@
+// The GL renderer's pictures: known colours at known pixels for tiny
+// scenes, at every quality level.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/sprite_atlas.h"
+#include "engine/render/text_cache.h"
+#include "gl_fixture.h"
+#include "temp_folder.h"
+
+namespace engine::render {
+namespace {
+
+using render_test::gl_test;
+using render_test::looks_like;
+using render_test::screen;
+
+constexpr glm::u8vec4 blue{0, 0, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255};
+
+// The camera 5 units back on +z looking at the origin.
+scene_draw_list looking_at_origin() {
+  scene_draw_list scene;
+  scene.camera.position = {0, 0, 5};
+  scene.camera.vertical_fov_degrees = 60.0f;
+  return scene;
+}
+
+mesh_instance glowing(mesh_kind kind, glm::mat4 model, glm::vec4 colour) {
+  return {kind, model, colour, {32.0f, 1.0f}};
+}
+
+mesh_instance lit(mesh_kind kind, glm::mat4 model, glm::vec4 colour = glm::vec4(1.0f), float shininess = 32.0f) {
+  return {kind, model, colour, {shininess, 0.0f}};
+}
+
+ui_quad quad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, texture_id texture = {}, uv_rect uv = {}) {
+  ui_quad q;
+  q.min = min;
+  q.max = max;
+  q.colour = colour;
+  q.texture = texture;
+  q.uv = uv;
+  return q;
+}
+
+glm::mat4 scaled(float s) { return glm::scale(glm::mat4(1.0f), glm::vec3(s)); }
+
+// A picture pixel, from the screen position (y up) the UI uses.
+glm::u8vec4 at_screen(const rgba_image& shot, int x, int y_up) { return shot.pixel(x, shot.height - 1 - y_up); }
+
+class gl_quality : public gl_test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(gl_quality, tiny_scene_has_its_colours_at_known_pixels) {
+  gl_->set_quality(GetParam());
+  auto scene = looking_at_origin();
+  scene.meshes.push_back(glowing(mesh_kind::box, glm::mat4(1.0f), {1, 0, 0, 1}));
+  const ui_quad corner = quad({0, 0}, {20, 20}, {0, 1, 0, 1});
+  const rgba_image shot = draw(&scene, {&corner, 1});
+  ASSERT_EQ(shot.width, screen.x);
+  ASSERT_EQ(shot.height, screen.y);
+  EXPECT_TRUE(looks_like(shot.pixel(54, 96), red)) << "the box, in the middle";
+  EXPECT_TRUE(looks_like(shot.pixel(54, 60), blue)) << "clear colour above the box";
+  EXPECT_TRUE(looks_like(shot.pixel(90, 96), blue)) << "clear colour beside the box";
+  EXPECT_TRUE(looks_like(at_screen(shot, 10, 10), green)) << "the quad, at the bottom-left";
+  EXPECT_TRUE(looks_like(at_screen(shot, 10, 181), blue)) << "nothing at the top-left";
+  EXPECT_EQ(gl_->last_frame_stats().mesh_instances, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(levels, gl_quality, ::testing::Values(0, 1, 2));
+
+TEST_F(gl_test, light_falls_from_where_it_points_and_ambient_keeps_the_far_side_visible) {
+  auto scene = looking_at_origin();
+  scene.light = {{-1, 0, 0}, {1, 1, 1}, 0.8f, {0.3f, 0.3f, 0.3f}};
+  scene.meshes.push_back(lit(mesh_kind::sphere, scaled(2.0f)));
+  for (int level : {0, 2}) {
+    gl_->set_quality(level);
+    const rgba_image shot = draw(&scene);
+    const auto lit = shot.pixel(54 + 25, 96), dark = shot.pixel(54 - 25, 96);
+    EXPECT_GT(int(lit.r), int(dark.r) + 80) << "quality " << level;
+    EXPECT_GT(int(dark.r), 40) << "quality " << level;
+    EXPECT_EQ(dark.r, dark.b) << "white stays grey in white light";
+  }
+}
+
+TEST_F(gl_test, highlights_appear_from_quality_one_and_apply_at_once) {
+  auto scene = looking_at_origin();
+  scene.light = {{0, 0, -1}, {1, 1, 1}, 0.8f, {0.35f, 0.35f, 0.35f}};
+  scene.meshes.push_back(lit(mesh_kind::sphere, scaled(2.0f), {0.5f, 0.5f, 0.5f, 1.0f}, 16.0f));
+  auto brightest = [&](int level) {
+    gl_->set_quality(level);
+    const rgba_image shot = draw(&scene);
+    int most = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) most = std::max(most, int(shot.pixel(x, y).g));
+    return most;
+  };
+  // Diffuse alone tops out at 0.5 x (0.35 + 0.8) of full scale.
+  EXPECT_LT(brightest(0), 155);
+  EXPECT_GT(brightest(1), 190);
+  EXPECT_GT(brightest(2), 190);
+  EXPECT_LT(brightest(0), 155) << "going back down applies too";
+}
+
+TEST_F(gl_test, meshes_are_drawn_once_per_kind) {
+  auto scene = looking_at_origin();
+  for (int i = 0; i < 300; ++i) {
+    const glm::vec3 at(float(i % 20) * 0.1f - 1.0f, -1.0f, -float(i / 20) * 0.1f);
+    scene.meshes.push_back(
+        lit(mesh_kind::cylinder, glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(0.35f, 0.06f, 0.35f))));
+  }
+  for (int i = 0; i < 5; ++i) scene.meshes.push_back(lit(mesh_kind::wrapped_candy, scaled(0.5f)));
+  scene.meshes.push_back(lit(mesh_kind::cup, scaled(0.5f)));
+  draw(&scene);
+  const auto stats = gl_->last_frame_stats();
+  EXPECT_EQ(stats.mesh_draw_calls, 3);
+  EXPECT_EQ(stats.mesh_instances, 306);
+  EXPECT_TRUE(take_log_lines().empty()) << "no GL errors";
+}
+
+TEST_F(gl_test, a_line_crosses_the_view_at_its_height) {
+  auto scene = looking_at_origin();
+  scene.lines.push_back({{-3, -1, 0}, {3, -1, 0}, 0.2f, {1, 1, 0, 1}});
+  const rgba_image shot = draw(&scene);
+  // y = -1 at distance 5 with a 60 degree view: 0.346 of the half-height
+  // below the middle, row 129.
+  EXPECT_TRUE(looks_like(shot.pixel(30, 129), {255, 255, 0, 255}));
+  EXPECT_TRUE(looks_like(shot.pixel(30, 110), blue));
+  EXPECT_EQ(gl_->last_frame_stats().triangles, 2);
+}
+
+TEST_F(gl_test, ui_quads_stack_in_order_blend_and_rotate) {
+  std::vector<ui_quad> quads = {
+      quad({0, 0}, {50, 50}, {1, 0, 0, 1}),
+      quad({25, 0}, {50, 50}, {0, 1, 0, 1}),  // over the red's right half
+      quad({60, 0}, {100, 40}, {1, 1, 1, 0.5f}),
+      quad({24, 145}, {84, 155}, {1, 0, 0, 1}),  // 60x10, turned upright about its centre (54, 150)
+  };
+  quads.back().rotation_degrees = 90.0f;
+  const rgba_image shot = draw(nullptr, quads);
+  EXPECT_TRUE(looks_like(at_screen(shot, 10, 25), red));
+  EXPECT_TRUE(looks_like(at_screen(shot, 40, 25), green));
+  EXPECT_TRUE(looks_like(at_screen(shot, 80, 20), {128, 128, 255, 255})) << "half white over blue";
+  EXPECT_TRUE(looks_like(at_screen(shot, 54, 175), red)) << "the turned bar reaches up";
+  EXPECT_TRUE(looks_like(at_screen(shot, 30, 150), blue)) << "and no longer sideways";
+  EXPECT_EQ(gl_->last_frame_stats().ui_draw_calls, 1) << "untextured quads share one draw";
+}
+
+TEST_F(gl_test, sprites_show_their_part_of_the_atlas_the_right_way_up) {
+  // A 2x2 atlas: red, green on the top row; blue, white below.
+  rgba_image four(2, 2);
+  const glm::u8vec4 colours[] = {red, green, blue, {255, 255, 255, 255}};
+  for (int i = 0; i < 4; ++i) std::copy(&colours[i][0], &colours[i][0] + 4, four.at(i % 2, i / 2));
+  auto atlas = sprite_atlas::from_parts(
+      "test", four, R"({"red": {"x": 0, "y": 0, "w": 1, "h": 1}, "white": {"x": 1, "y": 1, "w": 1, "h": 1}})");
+  ASSERT_TRUE(atlas);
+  ASSERT_TRUE(atlas->upload(*gl_));
+  const auto red_sprite = atlas->sprite("red"), white_sprite = atlas->sprite("white");
+  const std::vector<ui_quad> quads = {
+      quad({0, 100}, {40, 140}, glm::vec4(1.0f), atlas->texture()),
+      quad({50, 0}, {70, 20}, glm::vec4(1.0f), red_sprite->texture, red_sprite->uv),
+      quad({80, 0}, {100, 20}, {0, 1, 0, 1}, white_sprite->texture, white_sprite->uv),
+  };
+  const rgba_image shot = draw(nullptr, quads, {0, 0, 0, 1});
+  EXPECT_TRUE(looks_like(at_screen(shot, 2, 137), red)) << "top-left of the whole atlas";
+  EXPECT_TRUE(looks_like(at_screen(shot, 37, 137), green));
+  EXPECT_TRUE(looks_like(at_screen(shot, 2, 102), blue));
+  // Filtering lets a little of the neighbouring sprite in at a 1-pixel
+  // sprite's edge; the atlas tool pads real sprites.
+  EXPECT_TRUE(looks_like(at_screen(shot, 60, 10), red, 8)) << "the red sprite";
+  EXPECT_TRUE(looks_like(at_screen(shot, 90, 10), green)) << "white sprite tinted green";
+  EXPECT_EQ(gl_->last_frame_stats().ui_draw_calls, 1) << "one atlas, one draw";
+}
+
+TEST_F(gl_test, text_labels_draw_through_the_cache) {
+  text_rasterizer fonts;
+  if (!fonts.can_render(24)) GTEST_SKIP() << "the game's font is not installed";
+  text_cache cache(*gl_, fonts);
+  const text_texture label = cache.get("景品", {40, 0, h_align::left, 1.0f, glm::vec4(1.0f)});
+  ASSERT_TRUE(label.texture);
+  const ui_quad text = quad({10, 50}, glm::vec2(10, 50) + glm::vec2(label.size), {1, 1, 0, 1}, label.texture);
+  const rgba_image shot = draw(nullptr, {&text, 1}, {0, 0, 0, 1});
+  int yellow = 0, other = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const auto p = shot.pixel(x, y);
+      if (p.r > 200 && p.g > 200 && p.b < 40) ++yellow;
+      if (p.b > 40) ++other;
+    }
+  EXPECT_GT(yellow, 100);
+  EXPECT_EQ(other, 0) << "white text tinted yellow has no blue";
+}
+
+TEST_F(gl_test, a_screenshot_written_as_png_reads_back_the_same) {
+  auto scene = looking_at_origin();
+  scene.meshes.push_back(lit(mesh_kind::rounded_bar, glm::mat4(1.0f), {0.8f, 0.4f, 0.1f, 1}));
+  const rgba_image shot = draw(&scene);
+  render_test::temp_folder folder;
+  ASSERT_TRUE(write_png(folder.path() / "shot.png", shot));
+  const auto back = read_image_file(folder.path() / "shot.png");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, shot.width);
+  EXPECT_EQ(back->pixels, shot.pixels);
+}
+
+TEST_F(gl_test, window_is_the_portrait_pelmo_window_and_reports_events) {
+  EXPECT_STREQ(SDL_GetWindowTitle(window_->native()), "Pelmo");
+  EXPECT_EQ(window_->video_driver(), "offscreen");
+  EXPECT_EQ(window_->drawable_size(), screen);
+  window_->poll_events();
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 12;
+  press.button.y = 34;
+  SDL_PushEvent(&press);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  const auto events = window_->poll_events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, input_kind::pointer_down);
+  EXPECT_EQ(events[0].position, glm::vec2(12, 34));
+  EXPECT_EQ(events[1].kind, input_kind::quit);
+}
+
+TEST_F(gl_test, textures_it_cannot_make_are_refused_not_faked) {
+  EXPECT_FALSE(gl_->create_texture(rgba_image()));
+  gl_->destroy_texture(texture_id{12345});  // unknown: ignored
+  const ui_quad unknown = quad({0, 0}, {10, 10}, {1, 0, 0, 1}, texture_id{12345});
+  EXPECT_TRUE(looks_like(draw(nullptr, {&unknown, 1}).pixel(5, screen.y - 5), red)) << "drawn as plain colour";
+}
+
+}  // namespace
+}  // namespace engine::render

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/sprite_atlas.h"
+#include "temp_folder.h"
+
+namespace engine::render {
+namespace {
+
+// A 64x32 picture: the left half red, the right half green.
+rgba_image halves() {
+  rgba_image image(64, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      auto* p = image.at(x, y);
+      p[0] = x < 32 ? 255 : 0;
+      p[1] = x < 32 ? 0 : 255;
+      p[3] = 255;
+    }
+  return image;
+}
+
+void write_text(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+class atlas_files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_log_echo(false);
+    take_log_lines();
+    ASSERT_TRUE(write_png(folder.path() / "atlas.png", halves()));
+  }
+  render_test::temp_folder folder;
+};
+
+TEST_F(atlas_files, loads_sprites_by_name_with_their_rectangles) {
+  write_text(folder.path() / "atlas.json",
+             R"({"1": {"x": 0, "y": 0, "w": 32, "h": 32}, "hatena": {"x": 32, "y": 8, "w": 16, "h": 24}})");
+  auto atlas = sprite_atlas::load(folder.path(), "atlas");
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->name(), "atlas");
+  EXPECT_EQ(atlas->size(), glm::ivec2(64, 32));
+  EXPECT_EQ(atlas->sprite_count(), 2u);
+  EXPECT_EQ(atlas->find("hatena"), (pixel_rect{32, 8, 16, 24}));
+  EXPECT_FALSE(atlas->find("2"));
+  EXPECT_EQ(atlas->pixels().pixel(10, 10), glm::u8vec4(255, 0, 0, 255));
+
+  const uv_rect uv = atlas->uv(*atlas->find("hatena"));
+  EXPECT_EQ(uv.min, glm::vec2(0.5f, 0.25f));
+  EXPECT_EQ(uv.max, glm::vec2(0.75f, 1.0f));
+  EXPECT_TRUE(take_log_lines().empty());
+}
+
+TEST_F(atlas_files, skips_bad_entries_and_keeps_the_good_ones) {
+  write_text(folder.path() / "atlas.json", R"({
+    "good": {"x": 0, "y": 0, "w": 8, "h": 8},
+    "outside": {"x": 60, "y": 0, "w": 8, "h": 8},
+    "negative": {"x": -1, "y": 0, "w": 8, "h": 8},
+    "empty": {"x": 0, "y": 0, "w": 0, "h": 8},
+    "fraction": {"x": 0.5, "y": 0, "w": 8, "h": 8},
+    "missing": {"x": 0, "y": 0, "w": 8},
+    "text": "x"
+  })");
+  auto atlas = sprite_atlas::load(folder.path(), "atlas");
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->sprite_count(), 1u);
+  EXPECT_TRUE(atlas->find("good"));
+  const auto lines = take_log_lines();
+  EXPECT_EQ(lines.size(), 6u);
+  for (const auto& line : lines) EXPECT_EQ(line.level, log_level::error);
+}
+
+TEST_F(atlas_files, a_missing_or_broken_file_fails_with_a_reason) {
+  EXPECT_FALSE(sprite_atlas::load(folder.path(), "atlas")) << "no JSON";
+  EXPECT_FALSE(sprite_atlas::load(folder.path(), "other")) << "no picture";
+  write_text(folder.path() / "atlas.json", "[1, 2");
+  EXPECT_FALSE(sprite_atlas::load(folder.path(), "atlas")) << "not JSON";
+  const auto lines = take_log_lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[1].text.find("other.png"), std::string::npos) << lines[1].text;
+}
+
+TEST_F(atlas_files, upload_hands_the_picture_to_the_renderer_and_frees_it) {
+  write_text(folder.path() / "atlas.json", R"({"1": {"x": 32, "y": 0, "w": 32, "h": 32}})");
+  null_renderer gpu;
+  {
+    auto atlas = sprite_atlas::load(folder.path(), "atlas");
+    ASSERT_TRUE(atlas);
+    EXPECT_FALSE(atlas->sprite("1")->texture);
+    ASSERT_TRUE(atlas->upload(gpu));
+    EXPECT_TRUE(atlas->pixels().empty());
+    const auto frame = atlas->sprite("1");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->texture, atlas->texture());
+    EXPECT_EQ(frame->size, glm::vec2(32, 32));
+    EXPECT_EQ(frame->uv.min, glm::vec2(0.5f, 0.0f));
+    EXPECT_FALSE(atlas->sprite("2"));
+    EXPECT_EQ(gpu.live_textures(), 1u);
+  }
+  EXPECT_EQ(gpu.live_textures(), 0u) << "the atlas's end releases its texture";
+}
+
+}  // namespace
+}  // namespace engine::render
