@@ -9,6 +9,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
+#include "engine/physics/physics_commands.h"
 #include "engine/ui/ui_commands.h"
 #include "game/registry.h"
 
@@ -122,6 +123,7 @@ int host::run_windowed() {
 void host::add_commands(engine::automation& a) {
   add_store_commands(a);
   engine::ui::add_ui_commands(a, parts_->ui());
+  engine::physics::add_physics_commands(a, parts_->physics());
   a.add_command("screenshot", [this, &a](std::string_view file, std::ostream&) {
     if (file.empty()) throw engine::command_error("usage: screenshot FILE");
     if (!render_ || !render_->drawing().request_screenshot(std::string(file)))

@@ -2,6 +2,7 @@
 
 #include "engine/animation/register.h"
 #include "engine/audio/register.h"
+#include "engine/physics/register.h"
 #include "engine/render/scene_parts.h"
 #include "engine/ui/register.h"
 
@@ -12,6 +13,7 @@ void register_engine_components(component_registry& r) {
   register_animation_components(r);
   ui::register_ui_components(r);
   render::register_scene_parts(r);
+  physics::register_physics_components(r);
 }
 
 engine_parts::engine_parts(world& w, bool headless)
@@ -21,6 +23,7 @@ engine_parts::engine_parts(world& w, bool headless)
   w.set_service(audio_.get());
   animation_.install(w);
   ui_ = std::make_unique<ui::ui_system>(w);
+  physics_ = std::make_unique<physics::physics_system>(w);
 }
 
 engine_parts::~engine_parts() = default;

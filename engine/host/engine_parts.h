@@ -1,7 +1,7 @@
 // Every engine part a world of the game runs with, made and wired in one
 // place for the game and for tests: the component types they bring (for the
 // scene loader), and the systems and services they add to a world (sound,
-// animation, UI). Drawing is not here: the application adds a renderer when
+// animation, UI, physics). Drawing is not here: the application adds a renderer when
 // it has a window.
 //
 // Order: register_engine_components into the registry, make the world, then
@@ -15,6 +15,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -29,11 +30,13 @@ class engine_parts {
 
   audio_device& audio() { return *audio_; }
   ui::ui_system& ui() { return *ui_; }
+  physics::physics_system& physics() { return *physics_; }
 
  private:
   std::unique_ptr<audio_device> audio_;
   animation_system animation_;
   std::unique_ptr<ui::ui_system> ui_;
+  std::unique_ptr<physics::physics_system> physics_;
 };
 
 }  // namespace engine
