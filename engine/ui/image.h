@@ -1,6 +1,7 @@
 // A picture filling its object's rectangle: a sprite of an atlas by name
 // ("atlas:1"), or a picture decoded at run time from PNG bytes (which then
-// takes the sprite's place), multiplied by the `colour` tint. With neither,
+// takes the sprite's place until a sprite is set again), multiplied by the
+// `colour` tint. With neither,
 // the rectangle is drawn in the tint alone (a plain panel). A sprite that
 // its atlas does not hold is reported once in the log and drawn as the tint
 // alone.
@@ -17,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object.h"
+#include "engine/render/image.h"
 #include "engine/ui/sprite.h"
 
 namespace engine::ui {
@@ -29,6 +31,14 @@ class image : public component {
   const ui::sprite& sprite() const { return sprite_; }
   // Also drops a picture set before, so the sprite shows.
   void set_sprite(ui::sprite s);
+
+  // Decodes the bytes (PNG, or another format the renderer reads) into the
+  // picture shown. False, logged, for bytes that are no picture: the image
+  // then keeps what it showed.
+  bool set_picture_from_bytes(std::span<const std::uint8_t> bytes);
+  void set_picture(std::shared_ptr<const render::rgba_image> picture) { picture_ = std::move(picture); }
+  // Shared with the drawing side, which keeps a texture while it lives.
+  const std::shared_ptr<const render::rgba_image>& picture() const { return picture_; }
   glm::vec4 colour() const { return colour_; }
   void set_colour(glm::vec4 c) { colour_ = c; }
   bool raycast_target() const { return raycast_target_; }
@@ -36,6 +46,7 @@ class image : public component {
 
  private:
   ui::sprite sprite_;
+  std::shared_ptr<const render::rgba_image> picture_;
   glm::vec4 colour_{1.0f};
   bool raycast_target_ = true;
 };

@@ -1,0 +1,62 @@
+// Draws the UI: turns the laid-out trees of a ui_system into the renderer's
+// quads, in draw order, as a layer of the render system. Per object, its
+// image first (sprite, picture or plain tint, times a button's tint), then
+// its label's text, placed in its rectangle by alignment.
+//
+// Atlases load by name from the world's generated-assets folder on first
+// use. A sprite that its atlas lacks is logged once and drawn as the tint
+// alone; an atlas that cannot load is logged once (by the loader) and its
+// sprites are drawn the same way. Fully transparent images are skipped.
+//
+// Textures of pictures live as long as the picture does (they are freed at
+// the first frame after the last image lets go of it); text textures are
+// cached per text and size (render/text_cache.h). Must not outlive its
+// renderer. Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/render/text_cache.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::ui {
+
+class image;
+class text_label;
+
+class ui_painter final : public render::ui_layer {
+ public:
+  ui_painter(ui_system& ui, render::renderer& r, render::text_rasterizer& fonts);
+
+  void build_quads(world& w, glm::ivec2 viewport, std::vector<render::ui_quad>& out) override;
+
+  std::size_t picture_textures() const { return pictures_.size(); }
+
+ private:
+  struct picture_texture {
+    std::weak_ptr<const render::rgba_image> source;
+    render::owned_texture texture;
+  };
+
+  void add_image(const world& w, const ui_element& e, const image& img,
+                 std::vector<render::ui_quad>& out);
+  void add_text(const ui_element& e, const text_label& label, std::vector<render::ui_quad>& out);
+  std::optional<render::sprite_frame> find_sprite(const world& w, const sprite& s, const object& where);
+  render::texture_id texture_of(const std::shared_ptr<const render::rgba_image>& picture);
+
+  ui_system& ui_;
+  render::renderer& renderer_;
+  render::text_cache texts_;
+  std::map<std::string, std::optional<render::sprite_atlas>, std::less<>> atlases_;
+  std::set<std::string, std::less<>> reported_;
+  std::map<const render::rgba_image*, picture_texture> pictures_;
+};
+
+}  // namespace engine::ui
