@@ -24,6 +24,7 @@ tween_system::tween_system(world& w) : world_(w) {
 }
 
 tween_system::~tween_system() {
+  world_.remove_system(*this);
   if (world_.service<tween_system>() == this) world_.set_service<tween_system>(nullptr);
 }
 

@@ -19,8 +19,8 @@
 // On the way, tweeny places the object at whole milliseconds of the slide.
 //
 // Made once per world, before scenes are loaded: it adds itself to the
-// world's systems and services, and must outlive every frame of the world.
-// Main thread only.
+// world's systems and services and leaves both when destroyed, which must
+// happen before the world goes. Main thread only.
 #pragma once
 
 // tweeny uses the fixed-width integers without including their header.

@@ -16,6 +16,7 @@ ui_system::ui_system(world& w) : world_(w) {
 }
 
 ui_system::~ui_system() {
+  world_.remove_system(*this);
   if (world_.service<ui_system>() == this) world_.set_service<ui_system>(nullptr);
 }
 

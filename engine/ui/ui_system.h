@@ -13,8 +13,9 @@
 // interactable; nothing is changed then.
 //
 // Made once per world, after the world and before any scene is loaded: it
-// adds itself to the world's systems and services (canvases find it there).
-// It must outlive every frame of the world. Main thread only.
+// adds itself to the world's systems and services (canvases find it there)
+// and leaves both when destroyed, which must happen before the world goes.
+// Main thread only.
 #pragma once
 
 #include <stdexcept>

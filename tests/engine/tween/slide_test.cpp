@@ -135,8 +135,9 @@ TEST_F(slides, any_object_can_slide_and_a_long_slide_is_cut) {
   rt.seconds(65.535);
   EXPECT_EQ(ended, strings{"cube"});
   EXPECT_EQ(cube.local().position, glm::vec3(4, 5, 6));
-  // A world without a tween system says so.
+  // A world whose tween system is gone runs on, and says it cannot slide.
   tweens.reset();
+  rt.frames(1);
   EXPECT_FALSE(engine::tween::move_local(cube, {0, 0, 0}, 1.0f));
 }
 
