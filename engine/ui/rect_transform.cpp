@@ -62,43 +62,31 @@ glm::vec2 rect_transform::anchored_position() {
   return anchored_position_;
 }
 
-// Each setter first takes over any move of the transform, then changes the
-// layout and writes the transform again, so the change shows at once.
 void rect_transform::set_anchor_min(glm::vec2 a) {
-  relayout();
-  anchor_min_ = a;
-  relayout();
+  change([&] { anchor_min_ = a; });
 }
 
 void rect_transform::set_anchor_max(glm::vec2 a) {
-  relayout();
-  anchor_max_ = a;
-  relayout();
+  change([&] { anchor_max_ = a; });
 }
 
 void rect_transform::set_anchors(glm::vec2 min, glm::vec2 max) {
-  relayout();
-  anchor_min_ = min;
-  anchor_max_ = max;
-  relayout();
+  change([&] {
+    anchor_min_ = min;
+    anchor_max_ = max;
+  });
 }
 
 void rect_transform::set_anchored_position(glm::vec2 p) {
-  relayout();
-  anchored_position_ = p;
-  relayout();
+  change([&] { anchored_position_ = p; });
 }
 
 void rect_transform::set_size_delta(glm::vec2 s) {
-  relayout();
-  size_delta_ = s;
-  relayout();
+  change([&] { size_delta_ = s; });
 }
 
 void rect_transform::set_pivot(glm::vec2 p) {
-  relayout();
-  pivot_ = p;
-  relayout();
+  change([&] { pivot_ = p; });
 }
 
 glm::vec3 rect_transform::local_position() {
@@ -107,9 +95,7 @@ glm::vec3 rect_transform::local_position() {
 }
 
 void rect_transform::set_local_position(glm::vec3 p) {
-  relayout();
-  owner().local().position = p;
-  relayout();
+  change([&] { owner().local().position = p; });
 }
 
 rect layout_parent_rect(object& o) {

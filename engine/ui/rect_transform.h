@@ -72,6 +72,14 @@ class rect_transform : public component {
  private:
   glm::vec2 reference_point(const rect& parent_rect) const;
   void relayout();
+  // Takes over any move of the transform, makes the change, and writes the
+  // transform again, so the change shows at once.
+  template <class F>
+  void change(F&& make_change) {
+    relayout();
+    make_change();
+    relayout();
+  }
 
   glm::vec2 anchor_min_{0.5f};
   glm::vec2 anchor_max_{0.5f};
