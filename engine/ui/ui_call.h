@@ -2,8 +2,8 @@
 // this class on this object" (or on the first live behaviour of the class
 // when no object is named). Scene files write a list of them:
 //
-//   "on_click": [ { "object": "Canvas/menu", "call": "ikerude.migi" },
-//                 { "object": null, "call": "gui.koukan" } ]
+//   "on_click": [ { "object": "Canvas/menu", "call": "menu.next_page" },
+//                 { "object": null, "call": "shop.open" } ]
 //
 // and the automation's text form is "class.operation" or
 // "class.operation@object/path", comma-separated in a list.
