@@ -14,13 +14,14 @@ namespace {
 void visit(object& o, const rect& parent_rect, const glm::mat4& parent_to_screen,
            std::vector<ui_element>& out) {
   if (!o.active_self() || o.destroy_pending()) return;
+  auto* r = o.get<rect_transform>();
   rect own;
-  if (auto* r = o.get<rect_transform>()) {
+  if (r) {
     r->place(parent_rect);
     own = r->placed_rect();
   }
   const glm::mat4 to_screen = parent_to_screen * o.local().matrix();
-  if (o.get<rect_transform>()) out.push_back({&o, own, to_screen});
+  if (r) out.push_back({&o, own, to_screen});
   for (object* c : o.children()) visit(*c, own, to_screen, out);
 }
 
