@@ -44,11 +44,12 @@ host::host(const options& o) : opts_(o) {
 }
 
 host::~host() {
-  // The world's objects may still reach the engine parts while they go;
-  // the drawing goes first, as it is one of the world's systems.
+  // The objects may still reach the engine parts while they go, and the
+  // parts leave the world's systems when they go.
+  world_->destroy_all_objects();
   render_.reset();
-  world_.reset();
   parts_.reset();
+  world_.reset();
 }
 
 int host::run() {

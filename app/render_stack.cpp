@@ -18,6 +18,9 @@ render_stack::render_stack(engine::world& w, engine::ui::ui_system& ui,
     : world_(w), ui_(ui), window_(std::move(win)), renderer_(std::move(gl)) {
   drawing_ = std::make_unique<engine::render::render_system>(
       *renderer_, [this] { return window_->drawable_size(); });
+  fonts_ = std::make_unique<engine::render::text_rasterizer>();
+  painter_ = std::make_unique<engine::ui::ui_painter>(ui, *renderer_, *fonts_);
+  drawing_->add_layer(*painter_);
   w.add_system(*this);
   w.add_system(*drawing_);
   update_screen(w);
@@ -27,6 +30,8 @@ render_stack::~render_stack() {
   world_.remove_system(*drawing_);
   world_.remove_system(*this);
   drawing_.reset();
+  painter_.reset();  // its textures go before the renderer
+  fonts_.reset();
   renderer_.reset();  // before its window
   window_.reset();
 }

@@ -12,6 +12,8 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/render/text_rasterizer.h"
+#include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_system.h"
 
 namespace pelmo_app {
@@ -40,6 +42,8 @@ class render_stack final : public engine::world_system {
   std::unique_ptr<engine::render::window> window_;
   std::unique_ptr<engine::render::gl_renderer> renderer_;
   std::unique_ptr<engine::render::render_system> drawing_;
+  std::unique_ptr<engine::render::text_rasterizer> fonts_;
+  std::unique_ptr<engine::ui::ui_painter> painter_;
   bool quit_ = false;
 };
 

@@ -4,6 +4,10 @@
 #include "game/data/dosimo.h"
 #include "game/data/ransu.h"
 #include "game/menu/ikerude.h"
+#include "game/stage/PusherScript.h"
+#include "game/stage/aoi.h"
+#include "game/stage/bbbb.h"
+#include "game/stage/feeder.h"
 #include "game/stage/gui.h"
 
 namespace pelmo {
@@ -13,6 +17,11 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<ransu>();
   r.add<ikerude>();
   r.add<gui>();
+  r.add<bbbb>();
+  r.add<PusherScript>();
+  r.add<aoi>();
+  r.add<test>();
+  r.add<test1>();
 }
 
 }  // namespace pelmo

@@ -34,14 +34,16 @@ world& behaviour::the_world() const { return owner().owner_world(); }
 world::world(const component_registry& registry, asset_paths paths)
     : registry_(registry), paths_(std::move(paths)), templates_(paths_.templates) {}
 
-world::~world() {
+world::~world() { destroy_all_objects(); }
+
+void world::destroy_all_objects() {
   for (auto& t : tasks_)
     if (t.handle) t.handle.destroy();
   tasks_.clear();
-  // Free children before parents so no hook sees a freed parent.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-    for (auto& c : (*it)->components_) c->on_detach();
-  objects_.clear();
+  delayed_.clear();
+  for (auto& o : objects_) o->destroy_pending_ = true;
+  any_destroy_pending_ = true;
+  free_destroyed();
 }
 
 // ---- objects --------------------------------------------------------------

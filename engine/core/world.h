@@ -146,6 +146,9 @@ class world {
   bool load_template(std::string_view name, template_ref& out);
   // Frees the object and its children at the end of the frame.
   void destroy(object& o);
+  // Frees every object now (destroy hooks, detach), survivors included: the
+  // end of a run, before the engine parts the world ran with are freed.
+  void destroy_all_objects();
   // First live object with this name that is active in the hierarchy.
   object* find(std::string_view name) const;
   // First live object with this name, active or not.

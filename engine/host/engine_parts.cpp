@@ -24,6 +24,7 @@ engine_parts::engine_parts(world& w, bool headless)
   animation_.install(w);
   ui_ = std::make_unique<ui::ui_system>(w);
   physics_ = std::make_unique<physics::physics_system>(w);
+  tweens_ = std::make_unique<tween::tween_system>(w);
 }
 
 engine_parts::~engine_parts() = default;

@@ -5,8 +5,9 @@
 // it has a window.
 //
 // Order: register_engine_components into the registry, make the world, then
-// make engine_parts for it before the first scene is built. The parts must
-// outlive every frame of the world. Main thread only.
+// make engine_parts for it before the first scene is built. At the end:
+// world.destroy_all_objects(), then free the parts, then the world. Main
+// thread only.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -37,6 +39,7 @@ class engine_parts {
   animation_system animation_;
   std::unique_ptr<ui::ui_system> ui_;
   std::unique_ptr<physics::physics_system> physics_;
+  std::unique_ptr<tween::tween_system> tweens_;
 };
 
 }  // namespace engine

@@ -20,6 +20,13 @@ void collider::on_detach() {
   if (auto* s = system_of(*this)) s->collider_detached(*this);
 }
 
+void collider::on_active_changed(bool active) {
+  if (auto* s = system_of(*this)) {
+    if (active) s->collider_attached(*this);
+    else s->collider_detached(*this);
+  }
+}
+
 void collider::set_trigger(bool on) {
   is_trigger = on;
   if (auto* s = system_of(*this)) {

@@ -29,6 +29,7 @@ class collider : public component {
   virtual shape make_shape(glm::vec3 scale) const = 0;
   void on_attach() override;
   void on_detach() override;
+  void on_active_changed(bool active) override;
   // Switches the trigger flag of the body the collider belongs to.
   void set_trigger(bool on);
 

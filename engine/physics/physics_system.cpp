@@ -34,7 +34,7 @@ void gather(object& o, bool with_children, bool is_root, std::vector<collider*>&
     if (auto* col = dynamic_cast<collider*>(c.get())) out.push_back(col);
   if (!with_children) return;
   for (object* child : o.children())
-    if (!child->destroy_pending()) gather(*child, true, false, out);
+    if (!child->destroy_pending() && child->active_self()) gather(*child, true, false, out);
 }
 
 }  // namespace
@@ -48,9 +48,10 @@ physics_system::physics_system(world& w) : world_(w) {
   w.set_service(this);
 }
 
-// The world may already be gone (it is freed before the parts it ran
-// with), so the destructor does not touch it.
-physics_system::~physics_system() = default;
+physics_system::~physics_system() {
+  world_.remove_system(*this);
+  if (world_.service<physics_system>() == this) world_.set_service<physics_system>(nullptr);
+}
 
 physics_system::slot* physics_system::find_slot(std::uint64_t key) {
   if (key == 0 || key > slots_.size() || !slots_[key - 1].live) return nullptr;
@@ -109,7 +110,8 @@ void physics_system::build_pending() {
   std::vector<object*> unique;
   for (auto& r : work) {
     object* o = r.get();
-    if (!o || o->destroy_pending()) continue;
+    // A hidden object has no body; showing it queues it again.
+    if (!o || o->destroy_pending() || !o->active_in_hierarchy()) continue;
     if (std::find(unique.begin(), unique.end(), o) == unique.end()) unique.push_back(o);
   }
   for (object* o : unique) {

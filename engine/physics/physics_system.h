@@ -13,8 +13,9 @@
 // sides get contact_end before the body goes, and never again later.
 //
 // Made once per world, before any scene is built (engine_parts does it);
-// it adds itself to the world's systems and services, and must outlive the
-// world's frames. Main thread only.
+// it adds itself to the world's systems and services and leaves them when
+// freed, which must happen before the world's end (after its objects are
+// gone: world::destroy_all_objects). Main thread only.
 #pragma once
 
 #include <cstdint>

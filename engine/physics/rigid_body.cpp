@@ -30,6 +30,12 @@ void rigid_body::on_detach() {
   if (system_) system_->body_detached(*this);
 }
 
+void rigid_body::on_active_changed(bool active) {
+  if (!system_) return;
+  if (active) system_->body_attached(*this);
+  else system_->body_detached(*this);
+}
+
 namespace {
 // The body, built now if it is still pending; nullptr without physics.
 physics_world* sim_of(physics_system* s, const body_id& id, body_id& out) {

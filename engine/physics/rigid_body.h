@@ -40,6 +40,8 @@ class rigid_body : public component {
   void describe(fields& f) override;
   void on_attach() override;
   void on_detach() override;
+  // A hidden object's body leaves the world; shown again, it is built anew.
+  void on_active_changed(bool active) override;
 
   glm::vec3 velocity() const;
   void set_velocity(glm::vec3 v);

@@ -35,8 +35,9 @@ class game_world {
     pelmo::coin_balance::money = 0;
   }
   ~game_world() {
-    rt.stop();
+    rt.w().destroy_all_objects();
     parts.reset();
+    rt.stop();
     std::filesystem::remove_all(dir_);
   }
   engine::world& w() { return rt.w(); }

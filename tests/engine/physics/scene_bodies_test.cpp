@@ -71,8 +71,9 @@ struct scene_physics : ::testing::Test {
     ASSERT_TRUE(w->load_scene_now("physics_contacts"));
   }
   void TearDown() override {
-    rt.stop();
+    w->destroy_all_objects();
     physics.reset();
+    rt.stop();
   }
   std::vector<std::string> lines_of(const std::string& prefix) {
     std::vector<std::string> out;
@@ -158,7 +159,7 @@ TEST_F(scene_physics, the_same_motion_takes_half_the_frames_at_double_speed) {
     fw.set_time_scale(scale);
     fresh.frames(frames);
     const float y = fw.find("light_body")->world_position().y;
-    fresh.stop();
+    fw.destroy_all_objects();
     return y;
   };
   EXPECT_NEAR(height_after(1.0f, 30), height_after(2.0f, 15), 1e-4f);
