@@ -3,7 +3,12 @@
 #include "engine/core/registry.h"
 #include "game/data/dosimo.h"
 #include "game/data/ransu.h"
+#include "game/menu/col.h"
 #include "game/menu/ikerude.h"
+#include "game/menu/reset.h"
+#include "game/menu/silderr2.h"
+#include "game/menu/silderr3.h"
+#include "game/menu/sliderr.h"
 #include "game/stage/PusherScript.h"
 #include "game/stage/aoi.h"
 #include "game/stage/bbbb.h"
@@ -16,6 +21,11 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<dosimo>();
   r.add<ransu>();
   r.add<ikerude>();
+  r.add<col>();
+  r.add<sliderr>();
+  r.add<silderr2>();
+  r.add<silderr3>();
+  r.add<reset>();
   r.add<gui>();
   r.add<bbbb>();
   r.add<PusherScript>();

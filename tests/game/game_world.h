@@ -1,6 +1,7 @@
 // A headless world of the game for behaviour tests: every engine part and
 // game behaviour registered, a real preference store in a fresh temporary
-// folder, the fixture scenes, and a fake clock of 1/60 s a frame.
+// folder, the fixture scenes (or the game's own, with game_paths()), and a
+// fake clock of 1/60 s a frame.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +20,9 @@ namespace game_test {
 
 class game_world {
  public:
-  explicit game_world(const std::string& tag, std::string language = "en") {
+  explicit game_world(const std::string& tag, std::string language = "en",
+                      engine::asset_paths paths = engine::testing::fixture_paths())
+      : rt(std::move(paths)) {
     engine::set_log_echo(false);
     engine::take_log_lines();
     dir_ = std::filesystem::temp_directory_path() /
