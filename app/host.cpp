@@ -12,6 +12,7 @@
 #include "engine/physics/physics_commands.h"
 #include "engine/ui/ui_commands.h"
 #include "game/registry.h"
+#include "services/review/review_commands.h"
 
 namespace pelmo_app {
 
@@ -41,12 +42,16 @@ host::host(const options& o) : opts_(o) {
   store_.open(data);
   world_->set_service(&store_);
   parts_ = std::make_unique<engine::engine_parts>(*world_, opts_.headless);
+  using review_presentation = services::stand_in_review_store::presentation;
+  review_ = std::make_unique<services::stand_in_review_store>(
+      *world_, opts_.headless ? review_presentation::scripted : review_presentation::dialog);
 }
 
 host::~host() {
   // The objects may still reach the engine parts while they go, and the
   // parts leave the world's systems when they go.
   world_->destroy_all_objects();
+  review_.reset();
   render_.reset();
   parts_.reset();
   world_.reset();
@@ -123,6 +128,7 @@ int host::run_windowed() {
 
 void host::add_commands(engine::automation& a) {
   add_store_commands(a);
+  services::add_review_commands(a, *review_);
   engine::ui::add_ui_commands(a, parts_->ui());
   engine::physics::add_physics_commands(a, parts_->physics());
   a.add_command("screenshot", [this, &a](std::string_view file, std::ostream&) {

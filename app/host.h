@@ -12,6 +12,7 @@
 #include "engine/host/engine_parts.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/testing/automation.h"
+#include "services/review/stand_in_review_store.h"
 
 namespace pelmo_app {
 
@@ -36,6 +37,7 @@ class host {
   engine::preference_store store_;
   std::unique_ptr<engine::world> world_;
   std::unique_ptr<engine::engine_parts> parts_;
+  std::unique_ptr<services::stand_in_review_store> review_;
   std::unique_ptr<render_stack> render_;
 };
 
