@@ -14,12 +14,19 @@ constexpr double due_slack = 1e-9;  // game time adds up 1/60 s steps
 constexpr std::string_view adapter_name = "pelmo.house";
 
 // Runs a handler the game gave, unless its owner is gone. The handler is
-// copied first: it may replace itself or free the ad that holds it.
+// copied first: it may replace itself or free the ad that holds it. What it
+// throws is logged and goes no further, as for a behaviour's hooks.
 template <class Handler, class... Args>
 void fire(const engine::object_ref& owner, const Handler& handler, Args&&... args) {
   if (!owner || !handler) return;
   Handler copy = handler;
-  copy(std::forward<Args>(args)...);
+  try {
+    copy(std::forward<Args>(args)...);
+  } catch (const std::exception& e) {
+    engine::log_error(std::string("ads: a handler failed: ") + e.what());
+  } catch (...) {
+    engine::log_error("ads: a handler failed");
+  }
 }
 
 ad_error house_error(std::string message) { return {0, std::string(adapter_name), std::move(message)}; }
@@ -319,10 +326,9 @@ void house_ad_network::show(std::shared_ptr<full_screen_ad> face, ad_state& stat
     engine::log_error("ads: an ad that was destroyed was asked to show");
     return;
   }
-  if (shown_ && !shown_is(shown_->serial)) shown_.reset();  // its ad is gone
   std::string refused;
   if (state.used) refused = "The ad has already been shown.";
-  else if (shown_) refused = "Another full-screen ad is already showing.";
+  else if (has_shown()) refused = "Another full-screen ad is already showing.";
   state.used = true;
   if (!refused.empty()) {
     // Reported at the next turn, as a real network reports it.
@@ -355,7 +361,7 @@ void house_ad_network::advance_shown() {
   const std::shared_ptr<full_screen_ad> face = shown_->face.lock();
   if (shown_->at == showing::phase::asked && !open_shown()) return;
   if (shown_->at == showing::phase::open && settings_.countdown_runs &&
-      world_.time().real_time - shown_->opened_at >= settings_.full_screen_seconds) {
+      world_.time().real_time - shown_->opened_at >= settings_.full_screen_seconds - due_slack) {
     shown_->at = showing::phase::counted_down;
     if (shown_->state->rewarded) earn_shown();
     if (!shown_is(serial)) return;
@@ -408,22 +414,27 @@ void house_ad_network::close_shown_now() {
   if (face) fire(owner, face->events.full_screen_closed);
 }
 
+bool house_ad_network::has_shown() {
+  if (shown_ && !shown_is(shown_->serial)) shown_.reset();  // the game let go of it
+  return shown_ != nullptr;
+}
+
 bool house_ad_network::finish_shown() {
-  if (!shown_) return false;
+  if (!has_shown()) return false;
   shown_->finish_asked = true;
   advance_shown();
   return true;
 }
 
 bool house_ad_network::close_shown() {
-  if (!shown_) return false;
+  if (!has_shown()) return false;
   shown_->close_asked = true;
   advance_shown();
   return true;
 }
 
 bool house_ad_network::click_shown() {
-  if (!shown_) return false;
+  if (!has_shown()) return false;
   ++shown_->clicks;
   advance_shown();
   return true;

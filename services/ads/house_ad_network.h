@@ -173,6 +173,7 @@ class house_ad_network final : public ad_network, public engine::world_system {
   void earn_shown();
   void close_shown_now();
   bool shown_is(std::uint64_t serial) const;
+  bool has_shown();
   void record_banner_impressions();
 
   engine::world& world_;
