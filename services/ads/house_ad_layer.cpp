@@ -57,17 +57,18 @@ void house_ad_layer::add_box(std::vector<ui_quad>& out, const screen_box& box, g
 }
 
 void house_ad_layer::add_text(std::vector<ui_quad>& out, std::string_view text, float size, glm::vec2 centre,
-                              glm::vec4 colour, int wrap_width) {
+                              glm::vec4 colour, float max_width) {
   engine::render::text_style style;
   style.size = std::max(1, static_cast<int>(std::lround(size)));
-  style.wrap_width = wrap_width;
   style.align = engine::render::h_align::centre;
   const engine::render::text_texture t = texts_.get(text, style);
   if (!t.texture) return;
-  const glm::vec2 half = glm::vec2(t.size) * 0.5f;
+  // Too long a line is drawn smaller rather than off its box.
+  glm::vec2 extent(t.size);
+  if (max_width > 0.0f && extent.x > max_width) extent *= max_width / extent.x;
   ui_quad q;
-  q.min = glm::floor(centre - half);
-  q.max = q.min + glm::vec2(t.size);
+  q.min = glm::floor(centre - extent * 0.5f);
+  q.max = q.min + extent;
   q.colour = colour;
   q.texture = t.texture;
   out.push_back(q);
@@ -95,8 +96,8 @@ void house_ad_layer::draw_banner(std::vector<ui_quad>& out, const screen_box& bo
   add_box(out, {{logo_x, box.min.y + pad}, {logo_x + logo_w, box.max.y - pad}}, white,
           sprite(ja ? "op_title_jp" : "op_title_en"));
   const float text_left = logo_x + logo_w + pad;
-  add_text(out, ja ? "お菓子のプッシャーゲーム" : "The candy prize pusher", 0.3f * h,
-           {(text_left + box.max.x) * 0.5f, box.centre().y}, ink);
+  add_text(out, ja ? "お菓子のプッシャーゲーム" : "The candy prize pusher", 0.28f * h,
+           {(text_left + box.max.x - pad) * 0.5f, box.centre().y}, ink, box.max.x - pad - text_left);
 }
 
 void house_ad_layer::draw_full_screen(std::vector<ui_quad>& out, const shown_ad_view& ad,
@@ -120,12 +121,12 @@ void house_ad_layer::draw_full_screen(std::vector<ui_quad>& out, const shown_ad_
   const int seconds = static_cast<int>(std::ceil(ad.seconds_left));
   if (ad.rewarded && ad.reward_earned) {
     const float coin = l.text_size * 2.0f;
-    const glm::vec2 c = l.message + glm::vec2(0.0f, coin);
+    const glm::vec2 c = l.message + glm::vec2(0.0f, coin * 0.9f);
     add_box(out, {c - glm::vec2(coin * 0.5f), c + glm::vec2(coin * 0.5f)}, white, sprite("coin"));
-    add_text(out, ja ? "報酬を獲得しました!" : "Reward earned!", l.text_size, l.message, ink);
+    add_text(out, ja ? "報酬を獲得しました!" : "Reward earned!", l.text_size, l.message, ink, l.whole.size().x * 0.9f);
   } else {
     add_text(out, ja ? "コインを押して、お菓子をゲット!" : "Push the coins, win the candy!", l.text_size,
-             l.message, ink);
+             l.message, ink, l.whole.size().x * 0.9f);
   }
   if (seconds > 0) {
     const std::string n = std::to_string(seconds);
@@ -143,11 +144,10 @@ void house_ad_layer::draw_inspector(std::vector<ui_quad>& out, const screen_box&
   const float size = std::max(10.0f, 0.03f * std::min(s.x, s.y * 0.5625f));
   float y = box.max.y - size * 1.5f;
   add_text(out, "Ad inspector", size * 1.2f, {box.centre().x, y}, ink);
-  const int wrap = static_cast<int>(box.size().x * 0.9f);
   for (const std::string& line : ads_.status_lines()) {
     y -= size * 1.6f;
     if (y < box.min.y + size) break;
-    add_text(out, line, size, {box.centre().x, y}, ink, wrap);
+    add_text(out, line, size, {box.centre().x, y}, ink, box.size().x * 0.92f);
   }
 }
 

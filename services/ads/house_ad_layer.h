@@ -45,7 +45,7 @@ class house_ad_layer final : public engine::render::ui_layer {
   void add_box(std::vector<engine::render::ui_quad>& out, const screen_box& box, glm::vec4 colour,
                std::optional<engine::render::sprite_frame> picture = std::nullopt);
   void add_text(std::vector<engine::render::ui_quad>& out, std::string_view text, float size,
-                glm::vec2 centre, glm::vec4 colour, int wrap_width = 0);
+                glm::vec2 centre, glm::vec4 colour, float max_width = 0.0f);
   void draw_banner(std::vector<engine::render::ui_quad>& out, const screen_box& box);
   void draw_full_screen(std::vector<engine::render::ui_quad>& out, const shown_ad_view& ad,
                         const full_screen_layout& l);

@@ -31,10 +31,10 @@ full_screen_layout lay_out_full_screen(glm::vec2 viewport, const screen_box& saf
   l.timer = {safe.centre().x, top - close * 0.5f};
   const float cx = safe.centre().x;
   const glm::vec2 logo(0.8f * unit, 0.8f * unit * 300.0f / 720.0f);  // the title sprite is 720x300
-  const float logo_y = safe.min.y + 0.62f * s.y;
+  const float logo_y = safe.min.y + 0.64f * s.y;
   l.logo = {{cx - logo.x * 0.5f, logo_y - logo.y * 0.5f}, {cx + logo.x * 0.5f, logo_y + logo.y * 0.5f}};
   const glm::vec2 row(0.66f * unit, 0.22f * unit);
-  const float row_y = safe.min.y + 0.38f * s.y;
+  const float row_y = safe.min.y + 0.42f * s.y;
   l.prizes = {{cx - row.x * 0.5f, row_y - row.y * 0.5f}, {cx + row.x * 0.5f, row_y + row.y * 0.5f}};
   l.message = {cx, safe.min.y + 0.24f * s.y};
   return l;
