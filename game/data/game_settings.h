@@ -5,16 +5,18 @@
 // values); a stage reads them when it starts. They live here, with the coin
 // balance, so that every scene's code reaches them.
 //
-// All three are 0 until the menu's first frame has run; the game always
-// opens in the menu, so a stage never sees them unset. Main thread only.
+// They start at the stored defaults ("TEST" 1, "TEST2" 1, "TEST3" 2), which
+// the menu replaces with the stored settings as it loads; a stage entered
+// without the menu (a QA start with --scene) plays at the defaults. Main
+// thread only.
 #pragma once
 
 namespace pelmo {
 
 struct game_settings {
-  static inline float game_speed = 0.0f;      // `s1`
-  static inline float prize_interval = 0.0f;  // `s2`
-  static inline float quality = 0.0f;         // `s3`
+  static inline float game_speed = 1.0f;      // `s1`
+  static inline float prize_interval = 1.0f;  // `s2`
+  static inline float quality = 2.0f;         // `s3`
 };
 
 }  // namespace pelmo

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/data/settings_values.h"
+#include "game/data/game_settings.h"
 #include "game/data/stage_number.h"
 
 namespace pelmo {
@@ -107,13 +107,13 @@ void prize_feeder::fixed_update() {
 }
 
 void test::start() {
-  the_world().set_time_scale(settings_values::s1);
+  the_world().set_time_scale(game_settings::game_speed);
   begin_scene();
 }
 
 std::span<const int> test::candidates() const { return regular_feeder_list(str); }
 
-float test::next_interval() { return settings_values::s2; }
+float test::next_interval() { return game_settings::prize_interval; }
 
 void test1::start() {
   timeleft = static_cast<float>(random_between(35, 44));

@@ -7,7 +7,7 @@
 #include "../game_world.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
-#include "game/data/settings_values.h"
+#include "game/data/game_settings.h"
 #include "game/stage/PusherScript.h"
 #include "game/stage/aoi.h"
 #include "game/stage/feeder.h"
@@ -29,16 +29,16 @@ struct feeders : ::testing::Test {
   int steps = 0;
 
   void open(const char* scene, float interval, float speed = 1.0f) {
-    pelmo::settings_values::s1 = speed;
-    pelmo::settings_values::s2 = interval;
+    pelmo::game_settings::game_speed = speed;
+    pelmo::game_settings::prize_interval = interval;
     g = std::make_unique<game_world>(::testing::UnitTest::GetInstance()->current_test_info()->name(),
                                      "en", feeder_paths());
     g->w().load_scene(scene);
   }
   void TearDown() override {
     g.reset();
-    pelmo::settings_values::s1 = 1.0f;
-    pelmo::settings_values::s2 = 1.0f;
+    pelmo::game_settings::game_speed = 1.0f;
+    pelmo::game_settings::prize_interval = 1.0f;
   }
   // Runs frames, noting every new drop of the feeder on `owner`.
   void run(const char* owner, double game_seconds) {
