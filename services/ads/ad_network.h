@@ -5,8 +5,9 @@
 //
 // Threads and order: every handler the game gives (load completions, the
 // initialisation and inspector completions, the reward handler, the ad
-// events) runs on the main thread, at the network's turn in the frame or
-// inside an automation command, never inside the call that asked for it.
+// events) runs on the main thread, at the network's turn in the frame,
+// inside an automation command or on a tap on an ad, never inside the call
+// that asked for it.
 // Handlers of one ad run in the order the events happened: opened,
 // impression recorded, paid, (reward), closed.
 //

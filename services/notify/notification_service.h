@@ -5,7 +5,8 @@
 //
 // While the game runs, each notification whose fire time has come is
 // logged and shown on the display once (the desktop's notifications, or
-// nothing headless), then leaves the schedule. A notification that fell due
+// nothing headless; nothing either for a channel of importance none), then
+// leaves the schedule. A notification that fell due
 // while the game was not running is shown at the next start.
 //
 // Every change is written to the store at once. The clock is injectable so
