@@ -191,30 +191,28 @@ void house_ad_network::open_ad_inspector(engine::object_ref owner, inspector_han
                     }});
 }
 
-void house_ad_network::load_rewarded(engine::object_ref owner, std::string_view unit_id,
-                                     const ad_request&, load_handler<rewarded_ad> done) {
+template <class House, class Ad>
+void house_ad_network::load_full_screen(engine::object_ref owner, std::string_view unit_id,
+                                        load_handler<Ad> done, bool rewarded) {
   std::string unit(unit_id);
-  start_load(unit, [this, owner, unit, done = std::move(done)](const load_outcome& o) {
+  start_load(unit, [this, owner, unit, rewarded, done = std::move(done)](const load_outcome& o) {
     if (o.what == load_outcome::kind::error) {
       fire(owner, done, nullptr, house_error(o.error_text));
       return;
     }
-    auto ad = std::make_shared<house_rewarded_ad>(ad_state{self_, owner, next_response(unit), true});
+    auto ad = std::make_shared<House>(ad_state{self_, owner, next_response(unit), rewarded});
     fire(owner, done, std::move(ad), std::nullopt);
   });
 }
 
+void house_ad_network::load_rewarded(engine::object_ref owner, std::string_view unit_id,
+                                     const ad_request&, load_handler<rewarded_ad> done) {
+  load_full_screen<house_rewarded_ad>(std::move(owner), unit_id, std::move(done), true);
+}
+
 void house_ad_network::load_interstitial(engine::object_ref owner, std::string_view unit_id,
                                          const ad_request&, load_handler<interstitial_ad> done) {
-  std::string unit(unit_id);
-  start_load(unit, [this, owner, unit, done = std::move(done)](const load_outcome& o) {
-    if (o.what == load_outcome::kind::error) {
-      fire(owner, done, nullptr, house_error(o.error_text));
-      return;
-    }
-    auto ad = std::make_shared<house_interstitial_ad>(ad_state{self_, owner, next_response(unit), false});
-    fire(owner, done, std::move(ad), std::nullopt);
-  });
+  load_full_screen<house_interstitial_ad>(std::move(owner), unit_id, std::move(done), false);
 }
 
 ad_size house_ad_network::anchored_adaptive_banner_size(int width) {

@@ -162,6 +162,9 @@ class house_ad_network final : public ad_network, public engine::world_system {
   double now() const;
   load_outcome take_outcome(const std::string& unit);
   void start_load(std::string unit, std::function<void(const load_outcome&)> complete);
+  template <class House, class Ad>
+  void load_full_screen(engine::object_ref owner, std::string_view unit_id, load_handler<Ad> done,
+                        bool rewarded);
   response_info next_response(const std::string& unit);
   void show(std::shared_ptr<full_screen_ad> face, ad_state& state,
             std::function<void(const reward&)> earned);

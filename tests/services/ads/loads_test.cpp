@@ -70,28 +70,27 @@ TEST_F(loads, a_load_under_way_takes_an_outcome_scripted_after_it_was_asked_for)
   EXPECT_FALSE(rewarded);
 }
 
-TEST_F(loads, units_keep_their_own_scripts) {
-  network->script_load(services::rewarded_second_unit_id, load_outcome::error("No fill"));
-  load_rewarded(services::rewarded_unit_id);
-  rt.seconds(0.6);
-  EXPECT_TRUE(rewarded);
-  load_rewarded(services::rewarded_second_unit_id);
-  rt.seconds(0.6);
-  EXPECT_FALSE(rewarded);
-  ASSERT_TRUE(load_error);
-}
-
-TEST_F(loads, settings_give_each_unit_its_outcome) {
+TEST_F(loads, each_unit_takes_its_own_script_then_its_setting_then_the_default) {
   services::house_ad_settings s = ads_test::scripted_settings();
   s.default_outcome = load_outcome::error("No fill");
   s.unit_outcomes[std::string(services::rewarded_second_unit_id)] = load_outcome::ok();
   make_network(s);
-  load_rewarded(services::rewarded_unit_id);
-  rt.seconds(0.6);
-  EXPECT_FALSE(rewarded);
-  load_rewarded(services::rewarded_second_unit_id);
-  rt.seconds(0.6);
-  EXPECT_TRUE(rewarded);
+  network->script_load(services::rewarded_unit_id, load_outcome::ok());
+  network->script_load(services::rewarded_second_unit_id, load_outcome::error("Network error"));
+  struct step {
+    std::string_view unit;
+    std::string error;  // empty: an ad
+  };
+  const step steps[] = {{services::rewarded_unit_id, ""},
+                        {services::rewarded_unit_id, "No fill"},
+                        {services::rewarded_second_unit_id, "Network error"},
+                        {services::rewarded_second_unit_id, ""}};
+  for (const step& e : steps) {
+    load_rewarded(e.unit);
+    rt.seconds(0.6);
+    EXPECT_EQ(bool(rewarded), e.error.empty()) << e.unit;
+    EXPECT_EQ(load_error ? load_error->message : "", e.error) << e.unit;
+  }
 }
 
 TEST_F(loads, initialisation_reports_the_adapters_or_nothing) {
