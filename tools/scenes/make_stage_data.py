@@ -228,9 +228,24 @@ def marquee(stage, trim, light):
             obj("trim_right", [WIDTH / 2 + 0.25, 1.8, -0.75], components=[mesh("box", trim, [0.55, 0.12, 7.6])])]
 
 
+BAGS = {1: ("butu,1,2,3", (0.85, 0.55, 0.35), [1.6, 0.3, 0.6]),
+        5: ("butu,25,26,27", (0.75, 0.55, 0.95), [-1.8, 0.3, 0.2]),
+        7: ("butu,37,38,39", (0.95, 0.45, 0.35), [1.7, 0.3, 0.5])}
+
+
+def candy_bag(name, colour, position):
+    """A bag of candy: counted as one of each prize its name lists."""
+    return obj(name, position, tag="kasi", _note="A bag of candy: one of each prize in its name.",
+               components=[body(0.5, friction=0.6), box([0.7, 0.45, 0.5]),
+                           mesh("rounded_bar", colour, [0.7, 0.45, 0.5], shininess=16)],
+               children=[obj("tie", [0, 0.26, 0], components=[mesh("cylinder", GOLD, [0.2, 0.12, 0.2])])])
+
+
 def stage_group(stage):
     trim, light = STAGE_LOOKS[stage]
     parts = marquee(stage, trim, light)
+    if stage in BAGS:
+        parts.append(candy_bag(*BAGS[stage]))
     if stage in (1, 2, 6, 7, 8):
         levels = {1: 2, 2: 3, 6: 3, 7: 2, 8: 3}[stage]
         x = {1: 0.0, 2: -1.0, 6: 1.0, 7: -0.5, 8: 0.5}[stage]
