@@ -68,8 +68,15 @@ struct builder {
   btCollisionShape* make(const cylinder_shape& b, bool is_root) {
     if (!usable(b.radius) || !usable(b.half_height))
       return fail("cylinder radius and half height must be positive");
-    return keep(std::make_unique<btCylinderShape>(btVector3(b.radius, b.half_height, b.radius)),
-                is_root);
+    auto cylinder = std::make_unique<btCylinderShape>(btVector3(b.radius, b.half_height, b.radius));
+    // Bullet's own margin for a cylinder is a tenth of its smallest size,
+    // 0.003 for a coin: nearly every resting contact then goes deeper than
+    // the margin and needs the slow penetration solver, and fast thin coins
+    // can be pushed out through the far side of the floor. A margin of two
+    // thirds of the smallest size keeps resting contacts within it; the
+    // cylinder keeps its size, only its rims are rounded.
+    cylinder->setMargin(std::min(0.04f, 2.0f / 3.0f * std::min(b.radius, b.half_height)));
+    return keep(std::move(cylinder), is_root);
   }
   btCollisionShape* make(const convex_hull_shape& b, bool is_root) {
     static const char* flat = "convex hull needs at least four finite points spanning a volume";

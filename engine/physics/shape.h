@@ -28,6 +28,10 @@ struct capsule_shape {
   float height = 2.0f;
 };
 
+// A thin cylinder (a coin) is rounded at its rims by a collision margin of
+// two thirds of the smaller of radius and half height (at most 0.04), keeping
+// its size: resting contacts stay within the margin, which is faster and
+// steadier than Bullet's own tenth.
 struct cylinder_shape {
   float radius = 0.5f;
   float half_height = 0.5f;
