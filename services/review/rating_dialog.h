@@ -30,15 +30,13 @@ class rating_dialog {
 
   // False once the player has answered or the objects are gone.
   bool open() const { return stars_ < 0 && static_cast<bool>(root_); }
-  // The player's answer: 1 to 5 stars, 0 for "Not now", -1 before it.
-  int stars() const { return stars_; }
 
  private:
   void answer(int stars);
 
   engine::world& world_;
   engine::object_ref root_;
-  int stars_ = -1;
+  int stars_ = -1;  // the answer: 1 to 5, 0 for "Not now"; -1 before it
 };
 
 }  // namespace services
