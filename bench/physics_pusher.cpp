@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -103,20 +104,26 @@ body_desc pusher() {
   return d;
 }
 
-body_desc coin(const tuning& k, glm::vec3 position) {
+// What coins and prizes share: damping, continuous detection and sleeping.
+body_desc loose_body(const tuning& k, shape s, float mass, glm::vec3 position) {
   body_desc d;
-  d.shape = cylinder_shape{coin_radius, coin_half_height};
-  d.mass = k.coin_mass;
+  d.shape = std::move(s);
+  d.mass = mass;
   d.position = position;
-  d.friction = k.coin_friction;
-  d.rolling_friction = k.coin_rolling_friction;
-  d.restitution = k.coin_restitution;
   d.linear_damping = k.coin_linear_damping;
   d.angular_damping = k.coin_angular_damping;
   d.ccd_motion_threshold = k.ccd_threshold;
   d.ccd_swept_sphere_radius = k.swept_radius;
   d.sleep_linear_speed = k.sleep_linear;
   d.sleep_angular_speed = k.sleep_angular;
+  return d;
+}
+
+body_desc coin(const tuning& k, glm::vec3 position) {
+  body_desc d = loose_body(k, cylinder_shape{coin_radius, coin_half_height}, k.coin_mass, position);
+  d.friction = k.coin_friction;
+  d.rolling_friction = k.coin_rolling_friction;
+  d.restitution = k.coin_restitution;
   return d;
 }
 
@@ -149,17 +156,9 @@ std::vector<body_desc> prizes(const tuning& k) {
                               convex_hull_shape{pyramid},     dumbbell};
   std::vector<body_desc> out;
   for (int i = 0; i < 60; ++i) {
-    body_desc d;
-    d.shape = kinds[i % kinds.size()];
-    d.mass = k.prize_mass * (0.7f + 0.15f * (i % 5));
-    d.position = {-4.0f + 0.9f * (i % 10), 1.2f + 0.6f * (i / 30), -1.0f + 0.9f * ((i / 10) % 3) + 0.4f * (i / 30)};
+    glm::vec3 at{-4.0f + 0.9f * (i % 10), 1.2f + 0.6f * (i / 30), -1.0f + 0.9f * ((i / 10) % 3) + 0.4f * (i / 30)};
+    body_desc d = loose_body(k, kinds[i % kinds.size()], k.prize_mass * (0.7f + 0.15f * (i % 5)), at);
     d.friction = 0.6f;
-    d.linear_damping = k.coin_linear_damping;
-    d.angular_damping = k.coin_angular_damping;
-    d.ccd_motion_threshold = k.ccd_threshold;
-    d.ccd_swept_sphere_radius = k.swept_radius;
-    d.sleep_linear_speed = k.sleep_linear;
-    d.sleep_angular_speed = k.sleep_angular;
     out.push_back(d);
   }
   return out;

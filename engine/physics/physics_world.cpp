@@ -78,6 +78,16 @@ struct physics_world::impl {
     return id_of(static_cast<std::uint32_t>(o->getUserIndex()));
   }
 
+  // Bullet does not wake a sleeping body when what holds it up goes, moves
+  // or stops blocking; left asleep it would hang in the air.
+  void wake_touching(body_id id) {
+    for (const touching_pair& p : contacts.touching()) {
+      if (p.a != id && p.b != id) continue;
+      slot& other = slots[(p.a == id ? p.b : p.a).index];
+      if (other.body && other.type == body_type::dynamic) other.body->activate(true);
+    }
+  }
+
   void apply_moves(float dt) {
     for (std::uint32_t index : moving) {
       slot& s = slots[index];
@@ -198,6 +208,7 @@ body_id physics_world::create_body(const body_desc& desc) {
 void physics_world::remove_body(body_id id) {
   slot* s = impl_->find(id);
   if (!s) return;
+  impl_->wake_touching(id);
   impl_->contacts.remove(id, impl_->removal_ends);
   impl_->bullet.dynamics->removeRigidBody(s->body.get());
   s->body.reset();
@@ -259,6 +270,7 @@ void physics_world::teleport(body_id id, glm::vec3 position, glm::quat rotation)
   s->body->setInterpolationWorldTransform(t);
   s->move.reset();
   if (s->type == body_type::dynamic) s->body->activate(true);
+  impl_->wake_touching(id);
   impl_->bullet.dynamics->updateSingleAabb(s->body.get());
 }
 
@@ -320,6 +332,7 @@ void physics_world::set_kinematic(body_id id, bool on) {
   apply_body_type(*s->body, wanted, s->mass);
   dynamics.addRigidBody(s->body.get());
   s->type = wanted;
+  impl_->wake_touching(id);
 }
 
 bool physics_world::trigger(body_id id) const {
@@ -336,7 +349,8 @@ void physics_world::set_trigger(body_id id, bool on) {
   else
     flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
   s->body->setCollisionFlags(flags);
-  s->body->activate(true);
+  if (s->type == body_type::dynamic) s->body->activate(true);
+  impl_->wake_touching(id);
 }
 
 bool physics_world::sleeping(body_id id) const {

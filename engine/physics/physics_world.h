@@ -69,7 +69,9 @@ class physics_world {
   // non-finite pose, a full broadphase).
   body_id create_body(const body_desc& desc);
   // The body leaves at once. If it touched anything, the end events of its
-  // pairs come first in the next step's events().
+  // pairs come first in the next step's events(). Removing, placing or
+  // switching a body (teleport, set_kinematic, set_trigger) wakes the bodies
+  // that touched it, so that nothing sleeps on a support that has gone.
   void remove_body(body_id id);
   bool contains(body_id id) const;
   std::size_t body_count() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -169,6 +170,33 @@ TEST(PhysicsBodies, RayFindsTheFirstSolidBody) {
   EXPECT_EQ(with_triggers->body, trigger);
 
   EXPECT_FALSE(w.raycast({20.0f, 5.0f, 0.0f}, {20.0f, -5.0f, 0.0f}));
+}
+
+// Bullet leaves a sleeping body asleep when its support goes; it must fall.
+TEST(PhysicsBodies, WhatSleepsOnASupportFallsWhenTheSupportGoes) {
+  struct support_case {
+    const char* name;
+    std::function<void(physics_world&, body_id)> take_away;
+  };
+  std::vector<support_case> cases = {
+      {"removed", [](physics_world& w, body_id s) { w.remove_body(s); }},
+      {"made a trigger", [](physics_world& w, body_id s) { w.set_trigger(s, true); }},
+      {"placed elsewhere",
+       [](physics_world& w, body_id s) { w.teleport(s, {5.0f, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0)); }},
+  };
+  for (const auto& c : cases) {
+    physics_world w;
+    w.create_body(floor_desc());
+    body_desc shelf = floor_desc(1.0f);
+    shelf.position = {0.0f, 1.0f, 0.0f};
+    body_id support = w.create_body(shelf);
+    body_id box = w.create_body(box_desc({0.0f, 1.5f, 0.0f}, glm::vec3(0.25f)));
+    run(w, 4.0f);
+    ASSERT_TRUE(w.sleeping(box)) << c.name;
+    c.take_away(w, support);
+    run(w, 1.0f);
+    EXPECT_NEAR(w.pose(box)->position.y, 0.25f, 0.01f) << c.name;
+  }
 }
 
 }  // namespace
