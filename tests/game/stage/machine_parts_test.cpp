@@ -224,7 +224,9 @@ TEST(pusher, follows_its_sine_stroke_in_game_time) {
     EXPECT_EQ(pusher.initPosition, glm::vec3(0, 1, 2));
     EXPECT_NEAR(pusher.newPosition.z, 2.0 + 0.5 * std::sin(1.15 * t), 1e-5);
     g.rt.frames(1);  // the body gets there at the next step
-    if (scale > 0) EXPECT_NEAR(plate.world_position().z, pusher.newPosition.z, 0.03);
+    if (scale > 0) {
+      EXPECT_NEAR(plate.world_position().z, pusher.newPosition.z, 0.03);
+    }
   }
 }
 

@@ -22,9 +22,12 @@ TEST(pusher_ledge, prizes_pushed_over_the_ledge_are_counted_and_stored) {
   for (int n : {1, 2, 3}) EXPECT_EQ(stored[static_cast<std::size_t>(n)], data->gomi[static_cast<std::size_t>(n)]);
   // Nothing went through the floor or the pusher: every coin still on the
   // floor is above it.
-  for (engine::object* o : g.w().live_objects())
-    if (o->tag() == "coin" && std::abs(o->world_position().z + 0.5f) < 2.4f && std::abs(o->world_position().x) < 1.9f)
-      EXPECT_GT(o->world_position().y, -0.05f) << o->path();
+  for (engine::object* o : g.w().live_objects()) {
+    const glm::vec3 p = o->world_position();
+    if (o->tag() == "coin" && std::abs(p.z + 0.5f) < 2.4f && std::abs(p.x) < 1.9f) {
+      EXPECT_GT(p.y, -0.05f) << o->path();
+    }
+  }
 }
 
 }  // namespace
