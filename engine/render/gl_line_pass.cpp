@@ -45,8 +45,7 @@ gl_line_pass::gl_line_pass(gl_program program)
     : program_(std::move(program)), view_projection_(program_.uniform("u_view_projection")) {
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.buffer());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, position)));
   glEnableVertexAttribArray(1);
@@ -56,7 +55,6 @@ gl_line_pass::gl_line_pass(gl_program program)
 
 gl_line_pass::~gl_line_pass() {
   glDeleteVertexArrays(1, &vertex_array_);
-  glDeleteBuffers(1, &buffer_);
 }
 
 void gl_line_pass::draw(const scene_draw_list& scene, const glm::mat4& view_projection, frame_stats& stats) {
@@ -72,8 +70,7 @@ void gl_line_pass::draw(const scene_draw_list& scene, const glm::mat4& view_proj
   glUseProgram(program_.id());
   glUniformMatrix4fv(view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
   glBindVertexArray(vertex_array_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(vertex)), vertices_.data(), GL_STREAM_DRAW);
+  buffer_.upload(GL_ARRAY_BUFFER, vertices_);
   // Ribbons have no outside; both faces are drawn.
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

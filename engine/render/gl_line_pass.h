@@ -11,6 +11,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_stream.h"
 #include "engine/render/renderer.h"
 
 namespace engine::render {
@@ -33,7 +34,8 @@ class gl_line_pass {
 
   gl_program program_;
   GLint view_projection_;
-  GLuint vertex_array_ = 0, buffer_ = 0;
+  GLuint vertex_array_ = 0;
+  gl_stream buffer_;
   std::vector<vertex> vertices_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/gl_mesh_pass.h"
 
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,7 +11,41 @@
 namespace engine::render {
 namespace {
 
-constexpr const char* vertex_source = R"(#version 330 core
+// The light, shared by both stages: the vertex shader calls it when the
+// quality lights per vertex, the fragment shader when it lights per pixel.
+constexpr const char* lighting_source = R"(
+uniform vec3 u_to_light;
+uniform vec3 u_light_colour;
+uniform vec3 u_ambient;
+uniform vec3 u_eye;
+vec3 shade(vec3 n, vec3 world, vec4 colour, vec2 material) {
+  float facing = dot(n, u_to_light);
+#if SOFT
+  // Wrapped light reaches round the shape's edge; the ambient is a little
+  // brighter from the sky than from the ground.
+  float wrapped = facing * 0.5 + 0.5;
+  float diffuse = wrapped * wrapped;
+  vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
+#else
+  float diffuse = max(facing, 0.0);
+  vec3 ambient = u_ambient;
+#endif
+  vec3 lit = colour.rgb * (ambient + u_light_colour * diffuse);
+#if SPECULAR
+  if (facing > 0.0) {
+    vec3 half_way = normalize(u_to_light + normalize(u_eye - world));
+    float x = max(dot(n, half_way), 0.0);
+    float p = max(material.x, 1.0);
+    // Schlick's stand-in for pow(x, p): a division instead of a logarithm
+    // and an exponential, which a software rasteriser pays for per pixel.
+    lit += u_light_colour * 0.35 * (x / (p - p * x + x));
+  }
+#endif
+  return mix(lit, colour.rgb, clamp(material.y, 0.0, 1.0));
+}
+)";
+
+constexpr const char* vertex_source = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 i_model;
@@ -18,53 +53,47 @@ layout(location = 6) in mat3 i_normal;
 layout(location = 9) in vec4 i_colour;
 layout(location = 10) in vec2 i_material;
 uniform mat4 u_view_projection;
+#if PER_PIXEL
 out vec3 v_world;
 out vec3 v_normal;
 flat out vec4 v_colour;
 flat out vec2 v_material;
+#else
+out vec3 v_lit;
+flat out float v_alpha;
+#endif
 void main() {
   vec4 world = i_model * vec4(a_position, 1.0);
+#if PER_PIXEL
   v_world = world.xyz;
   v_normal = i_normal * a_normal;
   v_colour = i_colour;
   v_material = i_material;
+#else
+  v_lit = shade(normalize(i_normal * a_normal), world.xyz, i_colour, i_material);
+  v_alpha = i_colour.a;
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
 
-constexpr const char* fragment_source = R"(#version 330 core
+constexpr const char* fragment_source = R"(
+#if PER_PIXEL
 in vec3 v_world;
 in vec3 v_normal;
 flat in vec4 v_colour;
 flat in vec2 v_material;
-uniform vec3 u_to_light;
-uniform vec3 u_light_colour;
-uniform vec3 u_ambient;
-uniform vec3 u_eye;
-uniform bool u_specular;
-uniform bool u_soft;
+#else
+in vec3 v_lit;
+flat in float v_alpha;
+#endif
 out vec4 o_colour;
 void main() {
-  vec3 n = normalize(v_normal);
-  float facing = dot(n, u_to_light);
-  float diffuse;
-  vec3 ambient;
-  if (u_soft) {
-    // Wrapped light reaches round the shape's edge; the ambient is a little
-    // brighter from the sky than from the ground.
-    float wrapped = facing * 0.5 + 0.5;
-    diffuse = wrapped * wrapped;
-    ambient = u_ambient * (0.8 + 0.2 * n.y);
-  } else {
-    diffuse = max(facing, 0.0);
-    ambient = u_ambient;
-  }
-  vec3 lit = v_colour.rgb * (ambient + u_light_colour * diffuse);
-  if (u_specular && facing > 0.0) {
-    vec3 half_way = normalize(u_to_light + normalize(u_eye - v_world));
-    lit += u_light_colour * 0.35 * pow(max(dot(n, half_way), 0.0), max(v_material.x, 1.0));
-  }
-  o_colour = vec4(mix(lit, v_colour.rgb, clamp(v_material.y, 0.0, 1.0)), v_colour.a);
+#if PER_PIXEL
+  o_colour = vec4(shade(normalize(v_normal), v_world, v_colour, v_material), v_colour.a);
+#else
+  o_colour = vec4(v_lit, v_alpha);
+#endif
 }
 )";
 
@@ -84,31 +113,46 @@ void set_instance_attributes() {
   attribute(10, 2);
 }
 
+int lighting_key(const quality_preset& q) {
+  return (q.per_pixel_lighting ? 4 : 0) | (q.specular ? 2 : 0) | (q.soft_shading ? 1 : 0);
+}
+
 }  // namespace
 
 std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create() {
-  auto program = gl_program::build("mesh", vertex_source, fragment_source);
-  if (!program) return nullptr;
-  auto pass = std::unique_ptr<gl_mesh_pass>(new gl_mesh_pass(std::move(*program)));
+  auto pass = std::unique_ptr<gl_mesh_pass>(new gl_mesh_pass());
+  // Every preset's shaders now, so that changing the quality never stalls a
+  // frame on a compile.
+  for (int level = lowest_quality; level <= highest_quality; ++level)
+    if (!pass->program_for(quality_preset_for(level))) return nullptr;
   pass->upload_meshes();
   return pass;
 }
 
-gl_mesh_pass::gl_mesh_pass(gl_program program)
-    : program_(std::move(program)),
-      view_projection_(program_.uniform("u_view_projection")),
-      to_light_(program_.uniform("u_to_light")),
-      light_colour_(program_.uniform("u_light_colour")),
-      ambient_(program_.uniform("u_ambient")),
-      eye_(program_.uniform("u_eye")),
-      specular_(program_.uniform("u_specular")),
-      soft_(program_.uniform("u_soft")) {}
+gl_mesh_pass::lit_program* gl_mesh_pass::program_for(const quality_preset& quality) {
+  auto& slot = programs_[std::size_t(lighting_key(quality))];
+  if (slot) return slot.get();
+  const std::string defines = std::string("#version 330 core\n") +
+                              "#define PER_PIXEL " + (quality.per_pixel_lighting ? "1" : "0") + "\n" +
+                              "#define SPECULAR " + (quality.specular ? "1" : "0") + "\n" +
+                              "#define SOFT " + (quality.soft_shading ? "1" : "0") + "\n" + lighting_source;
+  auto program = gl_program::build("mesh", (defines + vertex_source).c_str(), (defines + fragment_source).c_str());
+  if (!program) return nullptr;
+  slot = std::make_unique<lit_program>(lit_program{std::move(*program), 0, 0, 0, 0, 0});
+  const gl_program& p = slot->program;
+  slot->view_projection = p.uniform("u_view_projection");
+  slot->to_light = p.uniform("u_to_light");
+  slot->light_colour = p.uniform("u_light_colour");
+  slot->ambient = p.uniform("u_ambient");
+  slot->eye = p.uniform("u_eye");
+  return slot.get();
+}
 
 gl_mesh_pass::~gl_mesh_pass() {
   for (auto& m : meshes_) {
     glDeleteVertexArrays(1, &m.vertex_array);
-    const GLuint buffers[] = {m.vertices, m.indices, m.instances};
-    glDeleteBuffers(3, buffers);
+    const GLuint buffers[] = {m.vertices, m.indices};
+    glDeleteBuffers(2, buffers);
   }
 }
 
@@ -133,8 +177,8 @@ void gl_mesh_pass::upload_meshes() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    m.instances = std::make_unique<gl_stream>();
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances->buffer());
     set_instance_attributes();
     glBindVertexArray(0);
     m.index_count = GLsizei(data.indices.size());
@@ -155,24 +199,20 @@ void gl_mesh_pass::draw(const scene_draw_list& scene, const glm::mat4& view_proj
   const auto& light = scene.light;
   const float length = glm::length(light.direction);
   const glm::vec3 to_light = length > 0.0f ? -light.direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
-  glUseProgram(program_.id());
-  glUniformMatrix4fv(view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
-  glUniform3fv(to_light_, 1, glm::value_ptr(to_light));
+  const lit_program* lit = program_for(quality);
+  if (!lit) return;
+  glUseProgram(lit->program.id());
+  glUniformMatrix4fv(lit->view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+  glUniform3fv(lit->to_light, 1, glm::value_ptr(to_light));
   const glm::vec3 light_colour = light.colour * light.intensity;
-  glUniform3fv(light_colour_, 1, glm::value_ptr(light_colour));
-  glUniform3fv(ambient_, 1, glm::value_ptr(light.ambient));
-  glUniform3fv(eye_, 1, glm::value_ptr(scene.camera.position));
-  glUniform1i(specular_, quality.specular ? 1 : 0);
-  glUniform1i(soft_, quality.soft_shading ? 1 : 0);
+  glUniform3fv(lit->light_colour, 1, glm::value_ptr(light_colour));
+  glUniform3fv(lit->ambient, 1, glm::value_ptr(light.ambient));
+  glUniform3fv(lit->eye, 1, glm::value_ptr(scene.camera.position));
 
   for (auto& m : meshes_) {
     if (m.batch.empty()) continue;
     glBindVertexArray(m.vertex_array);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    // A fresh store each frame, so the driver need not wait for last
-    // frame's draw to finish reading the old one.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.batch.size() * sizeof(instance_data)), m.batch.data(),
-                 GL_STREAM_DRAW);
+    m.instances->upload(GL_ARRAY_BUFFER, m.batch);
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(m.batch.size()));
     stats.mesh_draw_calls += 1;
     stats.mesh_instances += int(m.batch.size());

@@ -13,6 +13,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_stream.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 
@@ -39,17 +40,25 @@ class gl_mesh_pass {
     glm::vec2 material;  // shininess, emissive
   };
   struct mesh_buffers {
-    GLuint vertex_array = 0, vertices = 0, indices = 0, instances = 0;
+    GLuint vertex_array = 0, vertices = 0, indices = 0;
+    std::unique_ptr<gl_stream> instances;
     GLsizei index_count = 0;
     int triangles = 0;
     std::vector<instance_data> batch;  // this frame's instances, reused
   };
 
-  explicit gl_mesh_pass(gl_program program);
+  // The shaders of one way of lighting (a quality's lighting settings).
+  struct lit_program {
+    gl_program program;
+    GLint view_projection, to_light, light_colour, ambient, eye;
+  };
+
+  gl_mesh_pass() = default;
+  // Built on first use; nullptr, logged, if the shaders do not build.
+  lit_program* program_for(const quality_preset& quality);
   void upload_meshes();
 
-  gl_program program_;
-  GLint view_projection_, to_light_, light_colour_, ambient_, eye_, specular_, soft_;
+  std::array<std::unique_ptr<lit_program>, 8> programs_;
   std::array<mesh_buffers, mesh_kind_count> meshes_;
 };
 

@@ -9,17 +9,40 @@
 
 namespace engine::render {
 
-std::unique_ptr<gl_renderer> gl_renderer::create(window& target) {
+namespace {
+
+bool is_software_rasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<gl_renderer> gl_renderer::create(window& target, const gl_options& options) {
+  const bool software = is_software_rasteriser();
+  const bool multisample = !software || options.multisample_in_software;
   auto meshes = gl_mesh_pass::create();
   auto lines = gl_line_pass::create();
   auto ui = gl_ui_pass::create();
-  if (!meshes || !lines || !ui) return nullptr;
-  return std::unique_ptr<gl_renderer>(new gl_renderer(target, std::move(meshes), std::move(lines), std::move(ui)));
+  auto scene_target = gl_scene_target::create();
+  if (!meshes || !lines || !ui || !scene_target) return nullptr;
+  return std::unique_ptr<gl_renderer>(new gl_renderer(target, software, multisample, std::move(meshes), std::move(lines),
+                                                      std::move(ui), std::move(scene_target)));
 }
 
-gl_renderer::gl_renderer(window& target, std::unique_ptr<gl_mesh_pass> meshes, std::unique_ptr<gl_line_pass> lines,
-                         std::unique_ptr<gl_ui_pass> ui)
-    : window_(target), meshes_(std::move(meshes)), lines_(std::move(lines)), ui_(std::move(ui)) {}
+gl_renderer::gl_renderer(window& target, bool software, bool multisample, std::unique_ptr<gl_mesh_pass> meshes,
+                         std::unique_ptr<gl_line_pass> lines, std::unique_ptr<gl_ui_pass> ui,
+                         std::unique_ptr<gl_scene_target> scene_target)
+    : window_(target),
+      meshes_(std::move(meshes)),
+      lines_(std::move(lines)),
+      ui_(std::move(ui)),
+      scene_target_(std::move(scene_target)),
+      software_(software),
+      multisample_(multisample) {}
 
 void gl_renderer::set_quality(int level) { quality_ = std::clamp(level, lowest_quality, highest_quality); }
 
@@ -38,10 +61,8 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   if (!sequence_.scene()) return;
   const quality_preset preset = quality_preset_for(quality_);
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(viewport_) * preset.render_scale)), glm::ivec2(1));
-  if (!scene_target_.prepare(size, preset.msaa_samples)) return;
-  scene_target_.bind();
-  glClearColor(clear_colour_.r, clear_colour_.g, clear_colour_.b, clear_colour_.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!scene_target_->prepare(size, multisample_ ? preset.msaa_samples : 0, viewport_)) return;
+  scene_target_->begin_drawing(clear_colour_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -55,7 +76,7 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  scene_target_.copy_to_window(viewport_);
+  scene_target_->copy_to_window(viewport_);
 }
 
 void gl_renderer::draw_ui(std::span<const ui_quad> quads) {

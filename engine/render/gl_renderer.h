@@ -1,8 +1,12 @@
 // The OpenGL 3.3 core renderer, drawing into a window (see renderer.h for
-// the frame's order and window.h for the context). The 3D pass draws into
-// its own target at the quality's render scale and sample count and is
-// stretched onto the window; the UI pass draws at the window's resolution.
-// end_frame presents the window. Destroy it before its window.
+// the frame's order and window.h for the context). The 3D pass draws at the
+// quality's render scale and sample count and is stretched onto the window;
+// the UI pass draws at the window's resolution. end_frame presents the
+// window. Destroy it before its window.
+//
+// On a software rasteriser (Mesa's llvmpipe, used where there is no GPU)
+// multisampling triples the cost of a frame, so it is left out there unless
+// asked for.
 #pragma once
 
 #include <memory>
@@ -19,10 +23,17 @@
 
 namespace engine::render {
 
+struct gl_options {
+  bool multisample_in_software = false;
+};
+
 class gl_renderer final : public renderer {
  public:
   // nullptr, logged, if the shaders do not build on this driver.
-  static std::unique_ptr<gl_renderer> create(window& target);
+  static std::unique_ptr<gl_renderer> create(window& target, const gl_options& options = {});
+
+  // True on a software rasteriser (no GPU).
+  bool software() const { return software_; }
 
   bool draws() const override { return true; }
   void set_quality(int level) override;
@@ -39,16 +50,19 @@ class gl_renderer final : public renderer {
   void destroy_texture(texture_id texture) override;
 
  private:
-  gl_renderer(window& target, std::unique_ptr<gl_mesh_pass> meshes, std::unique_ptr<gl_line_pass> lines,
-              std::unique_ptr<gl_ui_pass> ui);
+  gl_renderer(window& target, bool software, bool multisample, std::unique_ptr<gl_mesh_pass> meshes,
+              std::unique_ptr<gl_line_pass> lines, std::unique_ptr<gl_ui_pass> ui,
+              std::unique_ptr<gl_scene_target> scene_target);
   void report_gl_errors();
 
   window& window_;
   std::unique_ptr<gl_mesh_pass> meshes_;
   std::unique_ptr<gl_line_pass> lines_;
   std::unique_ptr<gl_ui_pass> ui_;
+  std::unique_ptr<gl_scene_target> scene_target_;
   gl_textures textures_;
-  gl_scene_target scene_target_;
+  bool software_ = false;
+  bool multisample_ = true;
   frame_sequence sequence_;
   int quality_ = highest_quality;
   glm::ivec2 viewport_{0};

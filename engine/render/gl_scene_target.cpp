@@ -7,6 +7,24 @@
 namespace engine::render {
 namespace {
 
+// One triangle that covers the screen, its corners made from the vertex
+// number, so no vertex buffer is needed.
+constexpr const char* present_vertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* present_fragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_picture;
+out vec4 o_colour;
+void main() { o_colour = texture(u_picture, v_uv); }
+)";
+
 GLuint make_renderbuffer(GLenum format, glm::ivec2 size, int samples) {
   GLuint name = 0;
   glGenRenderbuffers(1, &name);
@@ -18,8 +36,19 @@ GLuint make_renderbuffer(GLenum format, glm::ivec2 size, int samples) {
   return name;
 }
 
-bool complete(GLuint framebuffer, glm::ivec2 size, int samples) {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+GLuint make_picture(glm::ivec2 size) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  return name;
+}
+
+bool complete(glm::ivec2 size, int samples) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status == GL_FRAMEBUFFER_COMPLETE) return true;
   log_error("renderer: the driver refuses a " + std::to_string(size.x) + "x" + std::to_string(size.y) +
@@ -29,68 +58,100 @@ bool complete(GLuint framebuffer, glm::ivec2 size, int samples) {
 
 }  // namespace
 
-gl_scene_target::~gl_scene_target() { release(); }
+std::unique_ptr<gl_scene_target> gl_scene_target::create() {
+  auto present = gl_program::build("present", present_vertex, present_fragment);
+  if (!present) return nullptr;
+  return std::unique_ptr<gl_scene_target>(new gl_scene_target(std::move(*present)));
+}
+
+gl_scene_target::gl_scene_target(gl_program present)
+    : present_(std::move(present)), present_texture_(present_.uniform("u_picture")) {
+  glGenVertexArrays(1, &empty_vertex_array_);
+}
+
+gl_scene_target::~gl_scene_target() {
+  release();
+  glDeleteVertexArrays(1, &empty_vertex_array_);
+}
 
 void gl_scene_target::release() {
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteFramebuffers(1, &resolved_framebuffer_);
   glDeleteRenderbuffers(1, &colour_);
   glDeleteRenderbuffers(1, &depth_);
-  glDeleteRenderbuffers(1, &resolved_colour_);
-  framebuffer_ = resolved_framebuffer_ = colour_ = depth_ = resolved_colour_ = 0;
-  size_ = {0, 0};
-  samples_ = -1;
+  glDeleteTextures(1, &picture_);
+  framebuffer_ = resolved_framebuffer_ = colour_ = depth_ = picture_ = 0;
+  prepared_ = false;
 }
 
-bool gl_scene_target::prepare(glm::ivec2 size, int samples) {
-  if (size == size_ && samples == samples_ && framebuffer_) return true;
-  release();
+bool gl_scene_target::prepare(glm::ivec2 size, int samples, glm::ivec2 window_size) {
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   if (samples > max_samples) samples = max_samples;
+  if (prepared_ && size == size_ && samples == samples_ && (!direct() || size == window_size)) return true;
+  release();
+  size_ = size;
+  samples_ = samples;
+  if (samples == 0 && size == window_size) {
+    prepared_ = true;
+    return true;
+  }
 
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  colour_ = make_renderbuffer(GL_RGBA8, size, samples);
+  if (samples > 0) {
+    colour_ = make_renderbuffer(GL_RGBA8, size, samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  }
+  picture_ = make_picture(size);
+  if (samples == 0) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
   depth_ = make_renderbuffer(GL_DEPTH_COMPONENT24, size, samples);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  bool ok = complete(framebuffer_, size, samples);
+  bool ok = complete(size, samples);
   if (ok && samples > 0) {
     glGenFramebuffers(1, &resolved_framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolved_framebuffer_);
-    resolved_colour_ = make_renderbuffer(GL_RGBA8, size, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved_colour_);
-    ok = complete(resolved_framebuffer_, size, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+    ok = complete(size, 0);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
     release();
     return false;
   }
-  size_ = size;
-  samples_ = samples;
+  prepared_ = true;
   return true;
 }
 
-void gl_scene_target::bind() const {
+void gl_scene_target::begin_drawing(glm::vec4 clear_colour) const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_.x, size_.y);
+  if (direct()) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  glClearColor(clear_colour.r, clear_colour.g, clear_colour.b, clear_colour.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void gl_scene_target::copy_to_window(glm::ivec2 window_size) const {
-  GLuint source = framebuffer_;
+  if (direct()) return;
   if (samples_ > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_framebuffer_);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = resolved_framebuffer_;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window_size.x, window_size.y, GL_COLOR_BUFFER_BIT,
-                    size_ == window_size ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_size.x, window_size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(present_.id());
+  glUniform1i(present_texture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture_);
+  glBindVertexArray(empty_vertex_array_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 }  // namespace engine::render

@@ -1,39 +1,58 @@
-// Where the 3D pass draws: its own colour and depth buffers at the
-// quality's render scale, multisampled when the quality asks, copied
-// (resolved and stretched) onto the window afterwards. Needs a current GL
-// context for its whole life.
+// Where the 3D pass draws. At full resolution without multisampling it
+// draws straight into the window's buffer (nothing to copy). Otherwise it
+// draws into buffers of its own, at the quality's render scale and with its
+// samples, which are then resolved and stretched over the window by drawing
+// one textured triangle (GL's framebuffer copy is several times slower on
+// the software rasteriser). Needs a current GL context for its whole life.
 #pragma once
+
+#include <memory>
+#include <optional>
 
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/gl_program.h"
 
 namespace engine::render {
 
 class gl_scene_target {
  public:
-  gl_scene_target() = default;
+  // nullptr, logged, if its shaders do not build.
+  static std::unique_ptr<gl_scene_target> create();
   ~gl_scene_target();
   gl_scene_target(const gl_scene_target&) = delete;
   gl_scene_target& operator=(const gl_scene_target&) = delete;
 
-  // Makes the buffers anew only when the size or the samples change; false,
+  // Readies the buffers for a picture of `size` pixels with `samples` for a
+  // window of `window_size`; makes them anew only when these change. False,
   // logged, if the driver refuses them.
-  bool prepare(glm::ivec2 size, int samples);
-  // Binds the buffers for drawing, with the viewport over all of them.
-  void bind() const;
-  // Copies the picture onto the window's buffer, over `window_size`.
+  bool prepare(glm::ivec2 size, int samples, glm::ivec2 window_size);
+  // Binds the buffers for drawing, with the viewport over all of them, and
+  // clears them (only the depth when drawing on the window, whose colour the
+  // frame has already cleared).
+  void begin_drawing(glm::vec4 clear_colour) const;
+  // Puts the picture on the window's buffer; nothing to do when drawn
+  // there directly.
   void copy_to_window(glm::ivec2 window_size) const;
 
  private:
+  explicit gl_scene_target(gl_program present);
   void release();
+  bool direct() const { return framebuffer_ == 0; }
+
+  gl_program present_;
+  GLint present_texture_;
+  GLuint empty_vertex_array_ = 0;
 
   glm::ivec2 size_{0};
   int samples_ = -1;
+  bool prepared_ = false;
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
-  // A plain copy of a multisampled picture: GL resolves samples only
-  // between buffers of one size and one format, which the window's buffer
-  // need not be.
-  GLuint resolved_framebuffer_ = 0, resolved_colour_ = 0;
+  // The picture as a texture: the colour buffer itself when there are no
+  // samples, else a plain copy that the samples are resolved into.
+  GLuint picture_ = 0, resolved_framebuffer_ = 0;
 };
 
 }  // namespace engine::render

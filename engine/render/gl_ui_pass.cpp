@@ -13,12 +13,15 @@ constexpr const char* vertex_source = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
+layout(location = 3) in float a_textured;
 uniform mat4 u_projection;
 out vec2 v_uv;
 out vec4 v_colour;
+out float v_textured;
 void main() {
   v_uv = a_uv;
   v_colour = a_colour;
+  v_textured = a_textured;
   gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
 }
 )";
@@ -26,9 +29,10 @@ void main() {
 constexpr const char* fragment_source = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_colour;
+in float v_textured;
 uniform sampler2D u_texture;
 out vec4 o_colour;
-void main() { o_colour = texture(u_texture, v_uv) * v_colour; }
+void main() { o_colour = mix(vec4(1.0), texture(u_texture, v_uv), v_textured) * v_colour; }
 )";
 
 }  // namespace
@@ -45,20 +49,20 @@ gl_ui_pass::gl_ui_pass(gl_program program)
       texture_unit_(program_.uniform("u_texture")) {
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.buffer());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, textured)));
   glBindVertexArray(0);
 }
 
 gl_ui_pass::~gl_ui_pass() {
   glDeleteVertexArrays(1, &vertex_array_);
-  glDeleteBuffers(1, &buffer_);
 }
 
 void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const gl_textures& textures,
@@ -75,14 +79,25 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
       const glm::vec2 d = corner - pivot;
       return pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
     };
-    // Picture rows run from the top; screen y runs up.
-    const vertex bottom_left{place(q.min), {q.uv.min.x, q.uv.max.y}, colour};
-    const vertex bottom_right{place({q.max.x, q.min.y}), {q.uv.max.x, q.uv.max.y}, colour};
-    const vertex top_right{place(q.max), {q.uv.max.x, q.uv.min.y}, colour};
-    const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour};
     const GLuint texture = textures.find(q.texture);
-    if (runs_.empty() || runs_.back().texture != texture)
-      runs_.push_back({texture, GLint(vertices_.size()), 0});
+    const bool textured = texture != textures.find({});
+    // Picture rows run from the top; screen y runs up.
+    const float t = textured ? 1.0f : 0.0f;
+    const vertex bottom_left{place(q.min), {q.uv.min.x, q.uv.max.y}, colour, t};
+    const vertex bottom_right{place({q.max.x, q.min.y}), {q.uv.max.x, q.uv.max.y}, colour, t};
+    const vertex top_right{place(q.max), {q.uv.max.x, q.uv.min.y}, colour, t};
+    const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour, t};
+    // A plain quad ignores the texture, so it joins whatever run is open;
+    // only a textured quad of another texture starts a new draw.
+    if (runs_.empty())
+      runs_.push_back({texture, GLint(vertices_.size()), 0, false});
+    else if (textured && runs_.back().texture != texture) {
+      if (runs_.back().textured)
+        runs_.push_back({texture, GLint(vertices_.size()), 0, false});
+      else
+        runs_.back().texture = texture;
+    }
+    runs_.back().textured = runs_.back().textured || textured;
     vertices_.insert(vertices_.end(), {bottom_left, bottom_right, top_right, bottom_left, top_right, top_left});
     runs_.back().count += 6;
   }
@@ -99,8 +114,7 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
   glUniform1i(texture_unit_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertex_array_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(vertex)), vertices_.data(), GL_STREAM_DRAW);
+  buffer_.upload(GL_ARRAY_BUFFER, vertices_);
   for (const auto& r : runs_) {
     glBindTexture(GL_TEXTURE_2D, r.texture);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);

@@ -1,6 +1,6 @@
 // The UI pass: screen-space quads in list order, alpha-blended over what is
-// drawn, batched into one draw per run of quads sharing a texture. Needs a
-// current GL context for its whole life.
+// drawn, batched into one draw per run of quads sharing a texture (plain
+// quads join any run). Needs a current GL context for its whole life.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_stream.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/renderer.h"
 
@@ -33,17 +34,20 @@ class gl_ui_pass {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 colour;  // premultiplied
+    float textured;    // 0: the colour alone
   };
   struct run {
     GLuint texture;
     GLint first;
     GLsizei count;
+    bool textured = false;  // holds a textured quad, so its texture is fixed
   };
   explicit gl_ui_pass(gl_program program);
 
   gl_program program_;
   GLint projection_, texture_unit_;
-  GLuint vertex_array_ = 0, buffer_ = 0;
+  GLuint vertex_array_ = 0;
+  gl_stream buffer_;
   std::vector<vertex> vertices_;
   std::vector<run> runs_;
 };

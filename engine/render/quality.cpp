@@ -5,13 +5,14 @@
 namespace engine::render {
 
 quality_preset quality_preset_for(int level) {
+  // render scale, samples, per-pixel lighting, specular, soft shading
   switch (std::clamp(level, lowest_quality, highest_quality)) {
     case 0:
-      return {.render_scale = 0.5f, .msaa_samples = 0, .specular = false, .soft_shading = false};
+      return {0.5f, 0, false, false, false};
     case 1:
-      return {.render_scale = 0.75f, .msaa_samples = 0, .specular = true, .soft_shading = false};
+      return {0.75f, 0, true, true, false};
     default:
-      return {.render_scale = 1.0f, .msaa_samples = 4, .specular = true, .soft_shading = true};
+      return {1.0f, 4, true, true, true};
   }
 }
 

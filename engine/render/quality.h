@@ -9,6 +9,9 @@ struct quality_preset {
   // fill it; the UI is always drawn at full resolution so text stays sharp.
   float render_scale = 1.0f;
   int msaa_samples = 0;   // 0: no multisampling
+  // Light worked out for every pixel; else for every vertex and blended
+  // across each triangle, which costs far less on a software rasteriser.
+  bool per_pixel_lighting = true;
   bool specular = true;   // highlights on shiny surfaces
   bool soft_shading = true;  // wrapped diffuse and a sky/ground ambient
 };

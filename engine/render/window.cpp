@@ -39,9 +39,9 @@ std::unique_ptr<window> window::open(const window_options& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The 3D pass draws into its own target with its own depth buffer and
-  // samples, so the window's buffer needs neither.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Depth for the 3D pass when it draws straight into the window; its
+  // samples, when it has any, are in a target of its own.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 

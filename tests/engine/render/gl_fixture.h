@@ -35,13 +35,24 @@ class gl_test : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
+    options_ = {};
     gl_.reset();
     window_.reset();
   }
   void SetUp() override {
     if (!gl_) GTEST_SKIP() << "no OpenGL 3.3 core context: " << why_;
+    use_renderer({});
     gl_->set_quality(2);
     engine::take_log_lines();
+  }
+
+  // A renderer made with these options on the same window, if the current
+  // one was not.
+  static void use_renderer(const engine::render::gl_options& options) {
+    if (options.multisample_in_software == options_.multisample_in_software) return;
+    gl_.reset();
+    gl_ = engine::render::gl_renderer::create(*window_, options);
+    options_ = options;
   }
 
   // Draws one frame and returns it, rows from the top.
@@ -59,6 +70,7 @@ class gl_test : public ::testing::Test {
   static inline std::unique_ptr<engine::render::window> window_;
   static inline std::unique_ptr<engine::render::gl_renderer> gl_;
   static inline std::string why_;
+  static inline engine::render::gl_options options_;
 };
 
 // Colours match within a small tolerance (rounding, blending).

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <string>
+#include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/sprite_atlas.h"
@@ -50,10 +53,15 @@ glm::mat4 scaled(float s) { return glm::scale(glm::mat4(1.0f), glm::vec3(s)); }
 // A picture pixel, from the screen position (y up) the UI uses.
 glm::u8vec4 at_screen(const rgba_image& shot, int x, int y_up) { return shot.pixel(x, shot.height - 1 - y_up); }
 
-class gl_quality : public gl_test, public ::testing::WithParamInterface<int> {};
+// Each quality level, and the highest with the multisampling it has on a
+// GPU (left out in software unless asked for).
+class gl_quality : public gl_test, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(gl_quality, tiny_scene_has_its_colours_at_known_pixels) {
-  gl_->set_quality(GetParam());
+  const auto [level, multisample] = GetParam();
+  use_renderer({.multisample_in_software = multisample});
+  ASSERT_TRUE(gl_);
+  gl_->set_quality(level);
   auto scene = looking_at_origin();
   scene.meshes.push_back(glowing(mesh_kind::box, glm::mat4(1.0f), {1, 0, 0, 1}));
   const ui_quad corner = quad({0, 0}, {20, 20}, {0, 1, 0, 1});
@@ -68,7 +76,13 @@ TEST_P(gl_quality, tiny_scene_has_its_colours_at_known_pixels) {
   EXPECT_EQ(gl_->last_frame_stats().mesh_instances, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(levels, gl_quality, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(levels, gl_quality,
+                         ::testing::Values(std::tuple{0, false}, std::tuple{1, false}, std::tuple{2, false},
+                                           std::tuple{2, true}),
+                         [](const auto& info) {
+                           return "level_" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_multisampled" : "");
+                         });
 
 TEST_F(gl_test, light_falls_from_where_it_points_and_ambient_keeps_the_far_side_visible) {
   auto scene = looking_at_origin();

@@ -1,0 +1,138 @@
+// The renderer's frame cost and start-up time, at 540x960 with the
+// offscreen driver and llvmpipe on two threads (LP_NUM_THREADS=2), for a
+// busy stage: 300 coins, 60 prizes of mixed meshes, ~100 UI quads and 30
+// text labels, one of which changes every frame.
+//
+//   render_frame [--frames=600]
+//
+// Each frame is timed from begin_frame to the end of the GPU's work (a
+// glFinish after presenting, so work the driver queued is counted). Prints
+// median and 95th percentile per quality level against the 60 Hz budget,
+// and the start-up to the first drawn frame against its 1 s goal; every
+// figure is from this one run.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "bench/render_scene.h"
+#include "engine/core/log.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/text_rasterizer.h"
+#include "engine/render/window.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using namespace engine::render;
+
+constexpr double frame_budget_ms = 1000.0 / 60.0;
+constexpr double startup_goal_ms = 1000.0;
+
+double ms_since(clock_type::time_point t) {
+  return std::chrono::duration<double, std::milli>(clock_type::now() - t).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const auto i = std::size_t(p * double(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+struct stage {
+  scene_draw_list scene;
+  std::vector<ui_quad> quads;
+};
+
+void draw_one(gl_renderer& gl, window& win, stage& s, const render_bench::scene_size& size, texture_id picture,
+              text_cache& texts, int frame) {
+  const glm::ivec2 viewport = win.drawable_size();
+  render_bench::build_machine(s.scene, size, float(frame) / 60.0f);
+  render_bench::build_screen(s.quads, size, viewport, picture, texts, frame);
+  gl.begin_frame(viewport, {0.12f, 0.1f, 0.16f, 1});
+  gl.draw_scene(s.scene);
+  gl.draw_ui(s.quads);
+  gl.end_frame();
+  texts.end_frame();
+  glFinish();
+}
+
+// Times `frames` frames at a quality level and prints one table row.
+void measure_level(gl_renderer& gl, window& win, const std::string& label, int level, int frames, stage& s,
+                   texture_id picture, text_cache& texts) {
+  const render_bench::scene_size size;
+  gl.set_quality(level);
+  for (int f = 0; f < 30; ++f) draw_one(gl, win, s, size, picture, texts, f);  // warm up
+  std::vector<double> times;
+  for (int f = 0; f < frames; ++f) {
+    const auto t = clock_type::now();
+    draw_one(gl, win, s, size, picture, texts, f);
+    times.push_back(ms_since(t));
+  }
+  const double p95 = percentile(times, 0.95);
+  std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2fx |\n", label.c_str(), percentile(times, 0.5), p95,
+              *std::max_element(times.begin(), times.end()), p95 / frame_budget_ms);
+}
+
+std::unique_ptr<window> open_window() {
+  return window::open({.title = "Pelmo", .width = 540, .height = 960, .resizable = false, .vsync = false});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto started = clock_type::now();
+  int frames = 600;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::max(10, std::atoi(argv[i] + 9));
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
+  engine::set_log_echo(false);
+
+  auto win = open_window();
+  std::unique_ptr<gl_renderer> gl = win ? gl_renderer::create(*win) : nullptr;
+  if (!gl) {
+    for (const auto& line : engine::take_log_lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
+    std::fprintf(stderr, "render_frame: no OpenGL 3.3 core context\n");
+    return 1;
+  }
+  text_rasterizer fonts;
+  {
+    text_cache texts(*gl, fonts);
+    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture()));
+    stage s;
+    draw_one(*gl, *win, s, {}, picture.get(), texts, 0);
+    const double startup = ms_since(started);
+    const auto stats = gl->last_frame_stats();
+
+    std::printf("render_frame: %s driver%s, LP_NUM_THREADS=%s, %dx%d, %d frames per row\n",
+                win->video_driver().c_str(), gl->software() ? " (software rasteriser)" : "",
+                getenv("LP_NUM_THREADS"), win->drawable_size().x, win->drawable_size().y, frames);
+    std::printf("scene: %d mesh instances in %d draws, %d triangles; %d UI quads in %d draws\n\n",
+                stats.mesh_instances, stats.mesh_draw_calls, stats.triangles, stats.ui_quads, stats.ui_draw_calls);
+    std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms budget |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (int level = 0; level <= 2; ++level)
+      measure_level(*gl, *win, std::to_string(level), level, frames, s, picture.get(), texts);
+    std::printf("\n| start-up to the first drawn frame | %.0f ms | %.2fx of the 1 s goal |\n\n", startup,
+                startup / startup_goal_ms);
+  }
+  if (gl->software()) {
+    // What the multisampling a GPU gets would cost here.
+    gl = gl_renderer::create(*win, {.multisample_in_software = true});
+    if (!gl) return 1;
+    text_cache texts(*gl, fonts);
+    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture()));
+    stage s;
+    measure_level(*gl, *win, "2 with 4x multisampling", 2, frames, s, picture.get(), texts);
+  }
+  gl.reset();
+  win.reset();
+  return 0;
+}
