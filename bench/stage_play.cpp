@@ -71,9 +71,13 @@ int main(int argc, char** argv) {
     caught_before = caught;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-  // A catch's durable store: both tables rebuilt, written and flushed.
+  // A catch's durable store: both tables rebuilt, written and flushed. Each
+  // time the count changes, as a catch changes it (SQLite skips writing a
+  // row that is stored already, which would time nothing).
   std::vector<double> store_ms;
   for (int i = 0; i < 200; ++i) {
+    data->gomi[1] = 1000 + i;
+    data->lomi[19] = i % 2;
     const auto t0 = std::chrono::steady_clock::now();
     data->ha();
     store_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());

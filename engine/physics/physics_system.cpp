@@ -167,6 +167,7 @@ void physics_system::build_body(object& o, rigid_body* rb) {
     d.linear_damping = rb->linear_damping;
     d.angular_damping = rb->angular_damping;
     d.sleep_linear_speed = rb->sleep_speed;
+    d.sleep_angular_speed = rb->sleep_spin;
     if (rb->continuous) {
       d.ccd_motion_threshold = ccd_motion_threshold;
       d.ccd_swept_sphere_radius = ccd_swept_radius;

@@ -15,6 +15,7 @@ void rigid_body::describe(fields& f) {
   f("angular_damping", angular_damping);
   f("continuous", continuous);
   f("sleep_speed", sleep_speed);
+  f("sleep_spin", sleep_spin);
 }
 
 void rigid_body::on_attach() {

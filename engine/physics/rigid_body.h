@@ -7,7 +7,9 @@
 // what it meets), `friction` (0.5), `restitution` (0), `linear_damping`,
 // `angular_damping` (0), `continuous` (false: sweep a sphere along fast
 // moves so thin bodies like coins cannot pass through walls),
-// `sleep_speed` (0.8 units/s).
+// `sleep_speed` (0.8 units/s), `sleep_spin` (2.5 rad/s: below both for a
+// while, a body sleeps; the values that let a settled coin heap sleep,
+// docs/performance.md "Physics").
 //
 // The body is made by the physics system the first time it is needed after
 // the object is live (so that every collider below it is there), and leaves
@@ -36,6 +38,7 @@ class rigid_body : public component {
   float angular_damping = 0.0f;
   bool continuous = false;
   float sleep_speed = 0.8f;
+  float sleep_spin = 2.5f;
 
   void describe(fields& f) override;
   void on_attach() override;
