@@ -10,12 +10,7 @@ namespace pelmo {
 void dosimo::describe(engine::fields& f) {
   f("matumoto", matumoto);
   f("stage", stage);
-  f("gomi", gomi);
-  f("lomi", lomi);
-  f("hairetu", hairetu);
-  f("hozon", hozon);
-  f("kaijyo", kaijyo);
-  f("kaijyo_hairetu", kaijyo_hairetu);
+  describe_tables(f);
   f.op("save", [this] { save(); });
   f.op("save2", [this] { save2(); });
   f.op("save4", [this] { save4(); });

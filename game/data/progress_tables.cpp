@@ -1,5 +1,6 @@
 #include "game/data/progress_tables.h"
 
+#include "engine/core/fields.h"
 #include "game/data/store.h"
 #include "game/data/table_text.h"
 
@@ -25,6 +26,15 @@ void read_one(engine::world& w, std::string_view key, std::string& text,
   }
 }
 }  // namespace
+
+void progress_tables::describe_tables(engine::fields& f) {
+  f("gomi", gomi);
+  f("lomi", lomi);
+  f("hairetu", hairetu);
+  f("hozon", hozon);
+  f("kaijyo", kaijyo);
+  f("kaijyo_hairetu", kaijyo_hairetu);
+}
 
 void progress_tables::read_texts(engine::world& w) {
   read_one(w, key_prize_counts, hozon, gomi, hairetu, first_run_prize_counts());

@@ -14,6 +14,7 @@
 
 namespace engine {
 class world;
+class fields;
 }
 
 namespace pelmo {
@@ -26,6 +27,8 @@ struct progress_tables {
   std::string kaijyo;
   std::vector<std::string> kaijyo_hairetu;
 
+  // Declares the six fields, in the holders' order.
+  void describe_tables(engine::fields& f);
   // Reads hozon into gomi and kaijyo into lomi (table text form). A text
   // that is "HA" (absent) reads as the first-run table.
   void read_texts(engine::world& w);

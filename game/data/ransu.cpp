@@ -6,12 +6,7 @@ namespace pelmo {
 
 void ransu::describe(engine::fields& f) {
   f("ransuu", ransuu);
-  f("gomi", gomi);
-  f("lomi", lomi);
-  f("hairetu", hairetu);
-  f("hozon", hozon);
-  f("kaijyo", kaijyo);
-  f("kaijyo_hairetu", kaijyo_hairetu);
+  describe_tables(f);
   f.op("ha", [this] { ha(); });
   f.op("save", [this] { save(); });
 }

@@ -11,12 +11,7 @@ using app_test::run_game;
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using app_test::lines_of;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;

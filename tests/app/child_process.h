@@ -16,6 +16,9 @@ struct run_result {
 std::string game_binary();
 std::string fresh_data_dir(const std::string& tag);
 
+// The lines of a program's output, without their line breaks.
+std::vector<std::string> lines_of(const std::string& text);
+
 // Runs the game with args and feeds `script` on standard input.
 run_result run_game(const std::vector<std::string>& args, const std::string& script);
 

@@ -9,12 +9,7 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using app_test::lines_of;
 
 bool has_line(const std::vector<std::string>& lines, const std::string& wanted) {
   for (const auto& l : lines)

@@ -10,12 +10,7 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using app_test::lines_of;
 
 TEST(stage_play, a_paid_play_and_a_catch_are_stored_at_once) {
   const std::string data = app_test::fresh_data_dir("stage_play");
