@@ -1,8 +1,15 @@
 #include "game/registry.h"
 
 #include "engine/core/registry.h"
+#include "game/ads/AD.h"
+#include "game/ads/AD_GUI.h"
+#include "game/ads/BANNER.h"
+#include "game/ads/INTER.h"
+#include "game/ads/REWARD.h"
+#include "game/ads/REWARD2.h"
 #include "game/data/dosimo.h"
 #include "game/data/ransu.h"
+#include "game/device/SAFE.h"
 #include "game/menu/col.h"
 #include "game/menu/ikerude.h"
 #include "game/menu/reset.h"
@@ -32,6 +39,13 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<aoi>();
   r.add<test>();
   r.add<test1>();
+  r.add<AD>();
+  r.add<REWARD>();
+  r.add<REWARD2>();
+  r.add<INTER>();
+  r.add<BANNER>();
+  r.add<AD_GUI>();
+  r.add<SAFE>();
 }
 
 }  // namespace pelmo
