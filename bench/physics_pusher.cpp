@@ -4,7 +4,7 @@
 // flat, piles settle, nothing tunnels through the floor or into the pusher.
 //
 //   physics_pusher [--coins=200,300,500] [--seconds=60] [--coin-checks=no]
-//                  [--iterations=10] [--ccd=0.03] [--swept=0.2]
+//                  [--iterations=10] [--ccd=0.03] [--swept=0.3]
 //                  [--friction=0.5] [--rolling-friction=0] [--restitution=0]
 //                  [--linear-damping=0.05] [--angular-damping=0.5]
 //                  [--sleep-linear=0.8] [--sleep-angular=2.5]
@@ -45,7 +45,7 @@ const glm::quat upright{1.0f, 0.0f, 0.0f, 0.0f};
 struct tuning {
   int iterations = 10;
   float ccd_threshold = 0.03f;
-  float swept_radius = 0.2f;
+  float swept_radius = 0.3f;
   float coin_friction = 0.5f;
   float coin_rolling_friction = 0.0f;
   float coin_restitution = 0.0f;

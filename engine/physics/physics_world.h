@@ -8,8 +8,9 @@
 // Lifetime: a body lives from create_body until remove_body or the world's
 // end. Calls on a removed body's handle do nothing; getters then read as
 // empty (no pose, zero vectors, false, 0).
-// Order: everything a step reports (events(), fallen()) is sorted by body
-// handle, so two identical runs report identically.
+// Order: what a step reports (events(), fallen()) comes in a stable order
+// (by body handle, removal ends in removal order), so two identical runs
+// report identically.
 #pragma once
 
 #include <cstdint>

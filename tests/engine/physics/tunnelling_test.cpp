@@ -1,5 +1,6 @@
-// Thin fast coins must not pass through a 0.5-thick floor. The coin and its
-// continuous collision settings are those of the game's coin bed.
+// Thin fast coins must not pass through a 0.5-thick floor. The coin is the
+// game's; its continuous collision sweeps a sphere of 0.2 to 0.3 (measured
+// in bench/physics_pusher, docs/performance.md).
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -10,7 +11,7 @@ namespace {
 
 using namespace physics_test;
 
-body_desc coin(glm::vec3 position, glm::quat rotation, float ccd_threshold) {
+body_desc coin(glm::vec3 position, glm::quat rotation, float ccd_threshold, float swept_radius) {
   body_desc d;
   d.shape = cylinder_shape{0.35f, 0.03f};
   d.mass = 0.1f;
@@ -18,7 +19,7 @@ body_desc coin(glm::vec3 position, glm::quat rotation, float ccd_threshold) {
   d.rotation = rotation;
   d.friction = 0.6f;
   d.ccd_motion_threshold = ccd_threshold;
-  d.ccd_swept_sphere_radius = 0.2f;
+  d.ccd_swept_sphere_radius = swept_radius;
   return d;
 }
 
@@ -40,22 +41,23 @@ std::vector<drop> drops() {
 }
 
 // Where the coin ends after falling from y = 2 at the given speed.
-float landing_height(const drop& d, float ccd_threshold) {
+float landing_height(const drop& d, float ccd_threshold, float swept_radius = 0.2f) {
   physics_world w;
   w.create_body(floor_desc());
   // Off the grid of whole units so that the fall is not a lucky fit.
-  body_id id = w.create_body(coin({0.13f, 2.07f, -0.21f}, d.rotation, ccd_threshold));
+  body_id id = w.create_body(coin({0.13f, 2.07f, -0.21f}, d.rotation, ccd_threshold, swept_radius));
   w.set_velocity(id, {0.0f, -d.speed, 0.0f});
   run(w, 2.0f);
   return w.pose(id)->position.y;
 }
 
 TEST(PhysicsTunnelling, FastCoinStaysOnTheFloor) {
-  for (const auto& d : drops()) {
-    float y = landing_height(d, 0.03f);
-    EXPECT_GT(y, 0.0f) << d.name;
-    EXPECT_LT(y, 0.4f) << d.name;
-  }
+  for (float swept : {0.2f, 0.3f})
+    for (const auto& d : drops()) {
+      float y = landing_height(d, 0.03f, swept);
+      EXPECT_GT(y, 0.0f) << d.name << ", swept " << swept;
+      EXPECT_LT(y, 0.4f) << d.name << ", swept " << swept;
+    }
 }
 
 // Proves the drops above are fast enough to matter.
