@@ -12,6 +12,7 @@
 #include "engine/physics/physics_commands.h"
 #include "engine/ui/ui_commands.h"
 #include "game/registry.h"
+#include "services/ads/ad_commands.h"
 #include "services/review/review_commands.h"
 
 namespace pelmo_app {
@@ -34,6 +35,11 @@ host::host(const options& o) : opts_(o) {
   p.headless = opts_.headless;
   p.language = opts_.lang ? *opts_.lang : engine::system_language_from_environment();
   if (opts_.seed) world_->random().seed(*opts_.seed);
+  // A phone's cut-outs, simulated: the window's size no longer decides it.
+  if (const auto safe = opts_.safe_area ? parse_safe_area(*opts_.safe_area) : std::nullopt) {
+    p.safe_area = *safe;
+    p.safe_area_overridden = true;
+  }
 
   const std::filesystem::path data = opts_.data_dir ? std::filesystem::path(*opts_.data_dir)
                                                     : engine::default_data_dir();
@@ -45,6 +51,11 @@ host::host(const options& o) : opts_(o) {
   using review_presentation = services::stand_in_review_store::presentation;
   review_ = std::make_unique<services::stand_in_review_store>(
       *world_, opts_.headless ? review_presentation::scripted : review_presentation::dialog);
+  // Before the first scene, whose advertising object starts the network.
+  // Headless, a shown ad waits for the script's `ad finish` or `ad close`.
+  services::house_ad_settings ad_settings;
+  ad_settings.countdown_runs = !opts_.headless;
+  ads_ = std::make_unique<services::house_ad_network>(*world_, ad_settings);
 }
 
 host::~host() {
@@ -52,7 +63,8 @@ host::~host() {
   // parts leave the world's systems when they go.
   world_->destroy_all_objects();
   review_.reset();
-  render_.reset();
+  render_.reset();  // its ad layer before the ad network
+  ads_.reset();
   parts_.reset();
   world_.reset();
 }
@@ -99,7 +111,7 @@ int host::run_scripted(engine::automation& a) {
 }
 
 int host::run_windowed() {
-  render_ = render_stack::open(*world_, parts_->ui());
+  render_ = render_stack::open(*world_, parts_->ui(), *ads_);
   if (!render_) {
     std::cerr << "pelmo: cannot open the game's window (see the log above); "
                  "--headless runs without one\n";
@@ -129,6 +141,7 @@ int host::run_windowed() {
 void host::add_commands(engine::automation& a) {
   add_store_commands(a);
   services::add_review_commands(a, *review_);
+  services::add_ad_commands(a, *ads_);
   engine::ui::add_ui_commands(a, parts_->ui());
   engine::physics::add_physics_commands(a, parts_->physics());
   a.add_command("screenshot", [this, &a](std::string_view file, std::ostream&) {

@@ -12,6 +12,7 @@
 #include "engine/host/engine_parts.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/testing/automation.h"
+#include "services/ads/house_ad_network.h"
 #include "services/review/stand_in_review_store.h"
 
 namespace pelmo_app {
@@ -38,6 +39,7 @@ class host {
   std::unique_ptr<engine::world> world_;
   std::unique_ptr<engine::engine_parts> parts_;
   std::unique_ptr<services::stand_in_review_store> review_;
+  std::unique_ptr<services::house_ad_network> ads_;
   std::unique_ptr<render_stack> render_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace pelmo_app {
 
@@ -8,6 +9,21 @@ const char* usage_text() {
   return "usage: pelmo [--headless] [--script FILE|-] [--data-dir DIR] [--lang ja|en]\n"
          "             [--seed N] [--scene NAME] [--screenshot FILE --frames N]\n"
          "             [--safe-area X,Y,W,H] [--server URL] [--ca FILE] [--notifications]\n";
+}
+
+std::optional<engine::screen_rect> parse_safe_area(std::string_view text) {
+  float v[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t comma = text.find(',');
+    if ((comma == std::string_view::npos) != (k == 3)) return std::nullopt;
+    const std::string_view part = text.substr(0, comma);
+    auto r = std::from_chars(part.data(), part.data() + part.size(), v[k]);
+    if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size()) return std::nullopt;
+    if (!std::isfinite(v[k])) return std::nullopt;
+    if (k < 3) text.remove_prefix(comma + 1);
+  }
+  if (v[2] <= 0 || v[3] <= 0) return std::nullopt;
+  return engine::screen_rect{v[0], v[1], v[2], v[3]};
 }
 
 std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -49,7 +65,13 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
         o.lang = *v;
       } else if (a == "--scene") o.scene = *v;
       else if (a == "--screenshot") o.screenshot = *v;
-      else if (a == "--safe-area") o.safe_area = *v;
+      else if (a == "--safe-area") {
+        if (!parse_safe_area(*v)) {
+          error = "--safe-area takes X,Y,W,H in pixels with W and H above 0, got \"" + *v + "\"";
+          return std::nullopt;
+        }
+        o.safe_area = *v;
+      }
       else if (a == "--server") o.server = *v;
       else o.ca_file = *v;
     } else if (a == "--seed" || a == "--frames") {

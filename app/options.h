@@ -3,7 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/platform_info.h"
 
 namespace pelmo_app {
 
@@ -26,5 +29,9 @@ struct options {
 // Parses argv; on a bad option returns nullopt with the message in `error`.
 std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error);
 const char* usage_text();
+
+// "X,Y,W,H": a safe area in screen pixels, origin at the bottom-left, of
+// four numbers with a width and height above 0; nothing for anything else.
+std::optional<engine::screen_rect> parse_safe_area(std::string_view text);
 
 }  // namespace pelmo_app

@@ -4,15 +4,17 @@
 
 namespace pelmo_app {
 
-std::unique_ptr<render_stack> render_stack::open(engine::world& w, engine::ui::ui_system& ui) {
+std::unique_ptr<render_stack> render_stack::open(engine::world& w, engine::ui::ui_system& ui,
+                                                 services::house_ad_network& ads) {
   auto win = engine::render::window::open();
   if (!win) return nullptr;
   auto gl = engine::render::gl_renderer::create(*win);
   if (!gl) return nullptr;
-  return std::unique_ptr<render_stack>(new render_stack(w, ui, std::move(win), std::move(gl)));
+  return std::unique_ptr<render_stack>(new render_stack(w, ui, ads, std::move(win), std::move(gl)));
 }
 
 render_stack::render_stack(engine::world& w, engine::ui::ui_system& ui,
+                           services::house_ad_network& ads,
                            std::unique_ptr<engine::render::window> win,
                            std::unique_ptr<engine::render::gl_renderer> gl)
     : world_(w), ui_(ui), window_(std::move(win)), renderer_(std::move(gl)) {
@@ -21,6 +23,8 @@ render_stack::render_stack(engine::world& w, engine::ui::ui_system& ui,
   fonts_ = std::make_unique<engine::render::text_rasterizer>();
   painter_ = std::make_unique<engine::ui::ui_painter>(ui, *renderer_, *fonts_);
   drawing_->add_layer(*painter_);
+  ads_layer_ = std::make_unique<services::house_ad_layer>(w, ads, *renderer_, *fonts_);
+  drawing_->add_layer(*ads_layer_);
   w.add_system(*this);
   w.add_system(*drawing_);
   update_screen(w);
@@ -30,6 +34,7 @@ render_stack::~render_stack() {
   world_.remove_system(*drawing_);
   world_.remove_system(*this);
   drawing_.reset();
+  ads_layer_.reset();
   painter_.reset();  // its textures go before the renderer
   fonts_.reset();
   renderer_.reset();  // before its window
@@ -47,6 +52,7 @@ void render_stack::update_screen(engine::world& w) {
 void render_stack::poll_input(engine::world& w) {
   using engine::render::input_kind;
   for (const auto& e : window_->poll_events()) {
+    if (ads_layer_->handle_pointer(e)) continue;  // an ad on the screen took it
     switch (e.kind) {
       case input_kind::pointer_down:
         if (e.button == 1) ui_.pointer_down(e.position);

@@ -1,6 +1,7 @@
 // The windowed game's drawing: a window, its OpenGL renderer and the render
 // system that draws the world into it each frame, plus the window's input
-// fed to the world (pointer events to the UI, pause on minimise, quit).
+// fed to the world (pointer events to the house ads first, then the UI;
+// pause on minimise; quit). The house ads are drawn over the UI.
 // Made only when the game has a window; headless runs never open SDL video.
 #pragma once
 
@@ -15,13 +16,17 @@
 #include "engine/render/text_rasterizer.h"
 #include "engine/ui/ui_painter.h"
 #include "engine/ui/ui_system.h"
+#include "services/ads/house_ad_layer.h"
+#include "services/ads/house_ad_network.h"
 
 namespace pelmo_app {
 
 class render_stack final : public engine::world_system {
  public:
   // nullptr, with the reason logged, when no window or GL context can be had.
-  static std::unique_ptr<render_stack> open(engine::world& w, engine::ui::ui_system& ui);
+  // Must not outlive `ads`.
+  static std::unique_ptr<render_stack> open(engine::world& w, engine::ui::ui_system& ui,
+                                            services::house_ad_network& ads);
   ~render_stack() override;
 
   engine::render::render_system& drawing() { return *drawing_; }
@@ -32,7 +37,7 @@ class render_stack final : public engine::world_system {
   void poll_input(engine::world& w) override;
 
  private:
-  render_stack(engine::world& w, engine::ui::ui_system& ui,
+  render_stack(engine::world& w, engine::ui::ui_system& ui, services::house_ad_network& ads,
                std::unique_ptr<engine::render::window> win,
                std::unique_ptr<engine::render::gl_renderer> gl);
   void update_screen(engine::world& w);
@@ -44,6 +49,7 @@ class render_stack final : public engine::world_system {
   std::unique_ptr<engine::render::render_system> drawing_;
   std::unique_ptr<engine::render::text_rasterizer> fonts_;
   std::unique_ptr<engine::ui::ui_painter> painter_;
+  std::unique_ptr<services::house_ad_layer> ads_layer_;
   bool quit_ = false;
 };
 
