@@ -14,7 +14,7 @@ namespace {
 // Continuous collision settings for fast thin bodies (coins), measured on a
 // pusher cabinet (docs/performance.md, "Physics").
 constexpr float ccd_motion_threshold = 0.03f;
-constexpr float ccd_swept_radius = 0.2f;
+constexpr float ccd_swept_radius = 0.3f;
 constexpr float moved_epsilon = 1e-5f;
 
 glm::vec3 lossy_scale(const object& o) {
