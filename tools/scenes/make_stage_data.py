@@ -451,6 +451,7 @@ def stage_screen():
     ])
 
     canvas = obj("Canvas", components=[{"type": "canvas"}], children=[top, badge, camera_bar, first, shop, keihin, honto])
+    add_ads_and_safe_area(canvas)
 
     def find_path(node, name, prefix=""):
         here = prefix + node["name"]
@@ -483,6 +484,32 @@ def stage_screen():
     return controller, canvas
 
 
+# ---------------------------------------------------------------- ads and the safe area
+
+def add_ads_and_safe_area(canvas):
+    """The ad buttons and covers of the stage screen (bound by AD_GUI) and the
+    panels kept inside the safe area (SAFE); each scene adds the advertising
+    object "AD" (templates/ad.json)."""
+    parts = {c["name"]: c for c in canvas["children"]}
+    card = parts["shop"]["children"][0]
+    reward = next(c for c in card["children"] if c["name"] == "reward_button")
+    card["children"].insert(card["children"].index(reward) + 1,
+                            image("lock1", *CENTRE, (320, -290), (220, 100), colour=(0.2, 0.2, 0.25), alpha=0.5))
+    card["children"].append(obj("inter_button", components=[
+        rect(*CENTRE, (-330, -580), (220, 90)),
+        {"type": "image", "sprite": "atlas:button", "colour": [0.8, 0.78, 0.82, 1]},
+        {"type": "button"}], children=[label("label", *FULL, (0, 0), (0, 0), font=40, text="AD")]))
+    canvas["components"].append({"type": "AD_GUI"})
+    # The bars hang from the safe area's edges; the camera bar sits above
+    # the banner (56 dp of a 360 dp wide screen: 168 reference pixels).
+    bars = [parts["top_bar"], parts["unlock_badge"], parts["camera_bar"]]
+    parts["camera_bar"]["components"][0]["anchored_position"][1] += 170
+    safe = obj("safe", components=[rect(*FULL), {"type": "SAFE"}], children=bars)
+    canvas["children"] = [safe] + [c for c in canvas["children"] if c not in bars]
+    for name in ("first", "shop", "keihin", "honto"):
+        parts[name]["components"].insert(1, {"type": "SAFE"})
+
+
 def main():
     looks = read_prize_looks()
     for n in range(1, 67):
@@ -495,7 +522,8 @@ def main():
     for s in range(1, 10):
         write(SCENES / f"stage{s}.json", {
             "_note": f"Stage machine {s}: the shared cabinet (showing this stage's own parts) and the stage screen.",
-            "objects": [{"template": "cabinet"}, {"template": "stage_screen"}, {"template": "stage_ui"}]})
+            "objects": [{"template": "cabinet"}, {"template": "stage_screen"}, {"template": "stage_ui"},
+                        {"template": "ad"}]})
 
 
 if __name__ == "__main__":
