@@ -11,8 +11,11 @@
 #include "game/data/ransu.h"
 #include "game/device/SAFE.h"
 #include "game/menu/col.h"
+#include "game/menu/date3.h"
 #include "game/menu/ikerude.h"
+#include "game/menu/net.h"
 #include "game/menu/reset.h"
+#include "game/menu/senden.h"
 #include "game/menu/silderr2.h"
 #include "game/menu/silderr3.h"
 #include "game/menu/sliderr.h"
@@ -33,6 +36,9 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<silderr2>();
   r.add<silderr3>();
   r.add<reset>();
+  r.add<date3>();
+  r.add<senden>();
+  r.add<net>();
   r.add<gui>();
   r.add<bbbb>();
   r.add<PusherScript>();
