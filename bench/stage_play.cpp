@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
   rt.frames(2);
   w.call_operation(nullptr, "gui", "kesi");
   auto* data = w.first<pelmo::ransu>();
+  if (!data || w.active_scene() != "stage" + std::to_string(stage)) {
+    std::fprintf(stderr, "stage_play: stage %d did not load\n", stage);
+    return 1;
+  }
 
   double lock_at = -1;
   int escaped = 0;
