@@ -13,6 +13,7 @@
 #include "engine/ui/ui_commands.h"
 #include "game/registry.h"
 #include "services/ads/ad_commands.h"
+#include "services/notify/schedule_listing.h"
 #include "services/review/review_commands.h"
 
 namespace pelmo_app {
@@ -47,6 +48,7 @@ host::host(const options& o) : opts_(o) {
   // failed write, which says more than having no store at all.
   store_.open(data);
   world_->set_service(&store_);
+  network_ = std::make_unique<network_wiring>(*world_, store_, network_settings_for(opts_, data), opts_.headless);
   parts_ = std::make_unique<engine::engine_parts>(*world_, opts_.headless);
   using review_presentation = services::stand_in_review_store::presentation;
   review_ = std::make_unique<services::stand_in_review_store>(
@@ -65,13 +67,20 @@ host::~host() {
   review_.reset();
   render_.reset();  // its ad layer before the ad network
   ads_.reset();
+  network_.reset();
   parts_.reset();
   world_.reset();
 }
 
 int host::run() {
+  if (opts_.list_notifications) return list_notifications();
   if (opts_.headless) return run_headless();
   return run_windowed();
+}
+
+int host::list_notifications() {
+  services::print_schedule(network_->notifications(), std::cout);
+  return 0;
 }
 
 int host::run_headless() {
@@ -140,6 +149,7 @@ int host::run_windowed() {
 
 void host::add_commands(engine::automation& a) {
   add_store_commands(a);
+  network_->add_commands(a);
   services::add_review_commands(a, *review_);
   services::add_ad_commands(a, *ads_);
   engine::ui::add_ui_commands(a, parts_->ui());

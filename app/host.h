@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/network_wiring.h"
 #include "app/options.h"
 #include "app/render_stack.h"
 #include "engine/core/registry.h"
@@ -27,6 +28,8 @@ class host {
 
  private:
   int run_headless();
+  // `pelmo --notifications`: the schedule, one line each.
+  int list_notifications();
   int run_windowed();
   // Runs the script (or the frames) of the options; the exit code.
   int run_scripted(engine::automation& a);
@@ -40,6 +43,7 @@ class host {
   std::unique_ptr<engine::engine_parts> parts_;
   std::unique_ptr<services::stand_in_review_store> review_;
   std::unique_ptr<services::house_ad_network> ads_;
+  std::unique_ptr<network_wiring> network_;
   std::unique_ptr<render_stack> render_;
 };
 
