@@ -18,11 +18,7 @@
 
 namespace ads_test {
 
-inline services::house_ad_settings headless_settings() {
-  services::house_ad_settings s;
-  s.countdown_runs = false;
-  return s;
-}
+inline services::house_ad_settings headless_settings() { return menu_test::menu_world::headless_ads(); }
 
 class ads_world : public menu_test::menu_world {
  public:
@@ -32,6 +28,9 @@ class ads_world : public menu_test::menu_world {
     pelmo::REWARD::rewardnow = true;
     pelmo::REWARD2::rewardnow2 = true;
     pelmo::AD::_isInitialized.value.reset();
+    // The menu world's network serves the game; this one, made after it,
+    // replaces it as the world's ad network.
+    w().remove_system(ads);
     network = std::make_unique<services::house_ad_network>(w(), std::move(settings));
   }
   ~ads_world() {

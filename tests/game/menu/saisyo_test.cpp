@@ -44,6 +44,10 @@ TEST(saisyo, loads_with_every_label_and_title_image_in_each_language) {
     for (int k = 0; k < pelmo::menu_label_count; ++k) {
       ASSERT_TRUE(menu->honyakuyou[k]) << k;
       distinct.insert(&menu->honyakuyou[k]->owner());
+      // The watch buttons' labels are the ad buttons' (AD_GUI): they show
+      // whether the rewarded ads are ready.
+      const std::string& path = menu->honyakuyou[k]->owner().parent()->name();
+      if (path == "reward_button" || path == "reward_button2") continue;
       EXPECT_EQ(menu->honyakuyou[k]->text(), menu->honyaku[pelmo::menu_label_text(k)]) << k;
     }
     EXPECT_EQ(distinct.size(), 91u);
