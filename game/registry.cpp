@@ -19,11 +19,21 @@
 #include "game/menu/silderr2.h"
 #include "game/menu/silderr3.h"
 #include "game/menu/sliderr.h"
+#include "game/stage/Line.h"
 #include "game/stage/PusherScript.h"
+#include "game/stage/SABUN.h"
+#include "game/stage/aaaa.h"
+#include "game/stage/anime.h"
 #include "game/stage/aoi.h"
 #include "game/stage/bbbb.h"
+#include "game/stage/count.h"
+#include "game/stage/del.h"
 #include "game/stage/feeder.h"
 #include "game/stage/gui.h"
+#include "game/stage/koukaon.h"
+#include "game/stage/no.h"
+#include "game/stage/omori.h"
+#include "game/stage/un.h"
 
 namespace pelmo {
 
@@ -45,6 +55,16 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<aoi>();
   r.add<test>();
   r.add<test1>();
+  r.add<omori>();
+  r.add<Line>();
+  r.add<anime>();
+  r.add<aaaa>();
+  r.add<del>();
+  r.add<koukaon>();
+  r.add<count>();
+  r.add<no>();
+  r.add<un>();
+  r.add<SABUN>();
   r.add<AD>();
   r.add<REWARD>();
   r.add<REWARD2>();
