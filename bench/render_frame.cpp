@@ -120,8 +120,20 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|\n");
     for (int level = 0; level <= 2; ++level)
       measure_level(*gl, *win, std::to_string(level), level, frames, s, picture.get(), texts);
-    std::printf("\n| start-up to the first drawn frame | %.0f ms | %.2fx of the 1 s goal |\n\n", startup,
+    std::printf("\n| start-up to the first drawn frame | %.0f ms | %.2fx of the 1 s goal |\n", startup,
                 startup / startup_goal_ms);
+    // The game's atlas is about this size; its PNG is read at start-up.
+    const auto sheet = encode_png(render_bench::atlas_sheet(4096, 2224));
+    const auto t = clock_type::now();
+    auto decoded = decode_image(sheet);
+    const double decoding = ms_since(t);
+    const auto u = clock_type::now();
+    owned_texture atlas(*gl, decoded ? gl->create_texture(*decoded) : texture_id{});
+    glFinish();
+    const double uploading = ms_since(u);
+    std::printf("| a 4096x2224 atlas (%.1f MB of PNG): decode %.0f ms + upload %.0f ms | %.0f ms | %.2fx of the 1 s goal |\n\n",
+                double(sheet.size()) / 1e6, decoding, uploading, decoding + uploading,
+                (decoding + uploading) / startup_goal_ms);
   }
   if (gl->software()) {
     // What the multisampling a GPU gets would cost here.

@@ -103,6 +103,22 @@ inline rgba_image candy_picture() {
   return image;
 }
 
+// A sheet of candy discs the size of an atlas, with noise in it so that it
+// compresses like a drawn one rather than like a flat colour.
+inline rgba_image atlas_sheet(int width, int height) {
+  rgba_image sheet(width, height);
+  const rgba_image disc = candy_picture();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto* from = disc.at(x % disc.width, y % disc.height);
+      auto* to = sheet.at(x, y);
+      const auto noise = std::uint8_t(scatter(x * 7919 + y, 9) * 3.0f);
+      for (int c = 0; c < 4; ++c) to[c] = from[c];
+      to[1] = std::uint8_t(to[1] - noise);
+    }
+  return sheet;
+}
+
 inline ui_quad quad(glm::vec2 min, glm::vec2 size, glm::vec4 colour, texture_id texture = {}) {
   ui_quad q;
   q.min = min;

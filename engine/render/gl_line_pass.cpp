@@ -1,8 +1,8 @@
 #include "engine/render/gl_line_pass.h"
 
-#include <cstddef>
-
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl_attributes.h"
 
 namespace engine::render {
 namespace {
@@ -46,10 +46,8 @@ gl_line_pass::gl_line_pass(gl_program program)
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.buffer());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, colour)));
+  static_assert(sizeof(vertex) == sizeof(float) * 7, "vertex must be tightly packed");
+  set_float_attributes(0, {3, 4});
   glBindVertexArray(0);
 }
 

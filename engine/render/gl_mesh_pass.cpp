@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/camera_math.h"
+#include "engine/render/gl_attributes.h"
 #include "engine/render/mesh_shapes.h"
 
 namespace engine::render {
@@ -97,22 +98,6 @@ void main() {
 }
 )";
 
-// Per-instance inputs: a matrix takes one attribute location per column.
-void set_instance_attributes() {
-  const GLsizei stride = sizeof(glm::mat4) + sizeof(glm::mat3) + sizeof(glm::vec4) + sizeof(glm::vec2);
-  std::size_t offset = 0;
-  auto attribute = [&](GLuint location, GLint components) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-    glVertexAttribDivisor(location, 1);
-    offset += sizeof(float) * std::size_t(components);
-  };
-  for (GLuint column = 0; column < 4; ++column) attribute(2 + column, 4);
-  for (GLuint column = 0; column < 3; ++column) attribute(6 + column, 3);
-  attribute(9, 4);
-  attribute(10, 2);
-}
-
 int lighting_key(const quality_preset& q) {
   return (q.per_pixel_lighting ? 4 : 0) | (q.specular ? 2 : 0) | (q.soft_shading ? 1 : 0);
 }
@@ -167,19 +152,15 @@ void gl_mesh_pass::upload_meshes() {
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(mesh_vertex)), data.vertices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(mesh_vertex),
-                          reinterpret_cast<void*>(offsetof(mesh_vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(mesh_vertex),
-                          reinterpret_cast<void*>(offsetof(mesh_vertex, normal)));
+    static_assert(sizeof(mesh_vertex) == sizeof(float) * 6, "mesh_vertex must be tightly packed");
+    set_float_attributes(0, {3, 3});
     glGenBuffers(1, &m.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     m.instances = std::make_unique<gl_stream>();
     glBindBuffer(GL_ARRAY_BUFFER, m.instances->buffer());
-    set_instance_attributes();
+    set_float_attributes(2, {4, 4, 4, 4, 3, 3, 3, 4, 2}, 1);
     glBindVertexArray(0);
     m.index_count = GLsizei(data.indices.size());
     m.triangles = data.triangles();

@@ -61,7 +61,11 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   if (!sequence_.scene()) return;
   const quality_preset preset = quality_preset_for(quality_);
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(viewport_) * preset.render_scale)), glm::ivec2(1));
-  if (!scene_target_->prepare(size, multisample_ ? preset.msaa_samples : 0, viewport_)) return;
+  // Where the driver refuses the quality's buffers, try the plainest; if
+  // even those are refused (logged), there is no 3D pass.
+  if (!scene_target_->prepare(size, multisample_ ? preset.msaa_samples : 0, viewport_) &&
+      !scene_target_->prepare(viewport_, 0, viewport_))
+    return;
   scene_target_->begin_drawing(clear_colour_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

@@ -56,16 +56,25 @@ bool complete(glm::ivec2 size, int samples) {
   return false;
 }
 
+bool window_has_depth() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  return bits > 0;
+}
+
 }  // namespace
 
 std::unique_ptr<gl_scene_target> gl_scene_target::create() {
   auto present = gl_program::build("present", present_vertex, present_fragment);
   if (!present) return nullptr;
-  return std::unique_ptr<gl_scene_target>(new gl_scene_target(std::move(*present)));
+  return std::unique_ptr<gl_scene_target>(new gl_scene_target(std::move(*present), window_has_depth()));
 }
 
-gl_scene_target::gl_scene_target(gl_program present)
-    : present_(std::move(present)), present_texture_(present_.uniform("u_picture")) {
+gl_scene_target::gl_scene_target(gl_program present, bool window_has_depth)
+    : present_(std::move(present)),
+      present_texture_(present_.uniform("u_picture")),
+      window_has_depth_(window_has_depth) {
   glGenVertexArrays(1, &empty_vertex_array_);
 }
 
@@ -89,10 +98,12 @@ bool gl_scene_target::prepare(glm::ivec2 size, int samples, glm::ivec2 window_si
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   if (samples > max_samples) samples = max_samples;
   if (prepared_ && size == size_ && samples == samples_ && (!direct() || size == window_size)) return true;
+  // Refused once, refused again: do not ask (and log) every frame.
+  if (size == refused_size_ && samples == refused_samples_) return false;
   release();
   size_ = size;
   samples_ = samples;
-  if (samples == 0 && size == window_size) {
+  if (samples == 0 && size == window_size && window_has_depth_) {
     prepared_ = true;
     return true;
   }
@@ -117,6 +128,8 @@ bool gl_scene_target::prepare(glm::ivec2 size, int samples, glm::ivec2 window_si
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
     release();
+    refused_size_ = size;
+    refused_samples_ = samples;
     return false;
   }
   prepared_ = true;

@@ -1,5 +1,6 @@
 // Where the 3D pass draws. At full resolution without multisampling it
-// draws straight into the window's buffer (nothing to copy). Otherwise it
+// draws straight into the window's buffer (nothing to copy), when that has a
+// depth buffer. Otherwise it
 // draws into buffers of its own, at the quality's render scale and with its
 // samples, which are then resolved and stretched over the window by drawing
 // one textured triangle (GL's framebuffer copy is several times slower on
@@ -27,7 +28,7 @@ class gl_scene_target {
 
   // Readies the buffers for a picture of `size` pixels with `samples` for a
   // window of `window_size`; makes them anew only when these change. False,
-  // logged, if the driver refuses them.
+  // logged the first time, if the driver refuses them.
   bool prepare(glm::ivec2 size, int samples, glm::ivec2 window_size);
   // Binds the buffers for drawing, with the viewport over all of them, and
   // clears them (only the depth when drawing on the window, whose colour the
@@ -38,17 +39,20 @@ class gl_scene_target {
   void copy_to_window(glm::ivec2 window_size) const;
 
  private:
-  explicit gl_scene_target(gl_program present);
+  gl_scene_target(gl_program present, bool window_has_depth);
   void release();
   bool direct() const { return framebuffer_ == 0; }
 
   gl_program present_;
   GLint present_texture_;
   GLuint empty_vertex_array_ = 0;
+  bool window_has_depth_;
 
   glm::ivec2 size_{0};
   int samples_ = -1;
   bool prepared_ = false;
+  glm::ivec2 refused_size_{-1};
+  int refused_samples_ = -1;
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
   // The picture as a texture: the colour buffer itself when there are no
   // samples, else a plain copy that the samples are resolved into.

@@ -1,10 +1,11 @@
 #include "engine/render/gl_ui_pass.h"
 
 #include <cmath>
-#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl_attributes.h"
 
 namespace engine::render {
 namespace {
@@ -50,14 +51,8 @@ gl_ui_pass::gl_ui_pass(gl_program program)
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.buffer());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, colour)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(vertex), reinterpret_cast<void*>(offsetof(vertex, textured)));
+  static_assert(sizeof(vertex) == sizeof(float) * 9, "vertex must be tightly packed");
+  set_float_attributes(0, {2, 2, 4, 1});
   glBindVertexArray(0);
 }
 

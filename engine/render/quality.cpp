@@ -10,7 +10,7 @@ quality_preset quality_preset_for(int level) {
     case 0:
       return {0.5f, 0, false, false, false};
     case 1:
-      return {0.75f, 0, true, true, false};
+      return {0.75f, 0, false, true, false};
     default:
       return {1.0f, 4, true, true, true};
   }

@@ -25,7 +25,7 @@ struct frame_stats {
   int mesh_draw_calls = 0;  // one per mesh kind present in the frame
   int mesh_instances = 0;
   int triangles = 0;        // of meshes and lines
-  int ui_draw_calls = 0;    // one per run of quads sharing a texture
+  int ui_draw_calls = 0;    // one per run of quads sharing a texture (plain ones join any)
   int ui_quads = 0;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/text_cache.h"
 #include "gl_fixture.h"
-#include "temp_folder.h"
+#include "tests/engine/prefs/temp_folder.h"
 
 namespace engine::render {
 namespace {
@@ -210,7 +210,7 @@ TEST_F(gl_test, a_screenshot_written_as_png_reads_back_the_same) {
   auto scene = looking_at_origin();
   scene.meshes.push_back(lit(mesh_kind::rounded_bar, glm::mat4(1.0f), {0.8f, 0.4f, 0.1f, 1}));
   const rgba_image shot = draw(&scene);
-  render_test::temp_folder folder;
+  prefs_test::temp_folder folder;
   ASSERT_TRUE(write_png(folder.path() / "shot.png", shot));
   const auto back = read_image_file(folder.path() / "shot.png");
   ASSERT_TRUE(back);

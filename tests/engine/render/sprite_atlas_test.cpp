@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sprite_atlas.h"
-#include "temp_folder.h"
+#include "tests/engine/prefs/temp_folder.h"
 
 namespace engine::render {
 namespace {
@@ -32,7 +32,7 @@ class atlas_files : public ::testing::Test {
     take_log_lines();
     ASSERT_TRUE(write_png(folder.path() / "atlas.png", halves()));
   }
-  render_test::temp_folder folder;
+  prefs_test::temp_folder folder;
 };
 
 TEST_F(atlas_files, loads_sprites_by_name_with_their_rectangles) {
