@@ -34,6 +34,20 @@ std::vector<std::string_view> split_words(std::string_view s) {
   return out;
 }
 
+namespace {
+std::vector<std::string_view> split_commas(std::string_view s) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t c = s.find(',', start);
+    parts.push_back(s.substr(start, c - start));
+    if (c == std::string_view::npos) break;
+    start = c + 1;
+  }
+  return parts;
+}
+}  // namespace
+
 std::pair<std::string_view, std::string_view> split_first(std::string_view s) {
   const std::size_t sp = s.find(' ');
   if (sp == std::string_view::npos) return {s, {}};
@@ -130,17 +144,7 @@ automation::target automation::resolve_field(std::string_view spec) {
     if (spec.back() != ']') throw command_error("bad index in \"" + std::string(spec) + "\"");
     base = spec.substr(0, open);
     std::string_view inner = spec.substr(open + 1, spec.size() - open - 2);
-    for (std::string_view piece : [&] {
-           std::vector<std::string_view> parts;
-           std::size_t s = 0;
-           while (true) {
-             const std::size_t c = inner.find(',', s);
-             parts.push_back(inner.substr(s, c - s));
-             if (c == std::string_view::npos) break;
-             s = c + 1;
-           }
-           return parts;
-         }()) {
+    for (std::string_view piece : split_commas(inner)) {
       std::size_t v = 0;
       auto r = std::from_chars(piece.data(), piece.data() + piece.size(), v);
       if (piece.empty() || r.ec != std::errc() || r.ptr != piece.data() + piece.size())
