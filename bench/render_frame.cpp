@@ -120,6 +120,22 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|\n");
     for (int level = 0; level <= 2; ++level)
       measure_level(*gl, *win, std::to_string(level), level, frames, s, picture.get(), texts);
+    // The floor under any frame on this machine in this run: one quad over
+    // the whole window, presented. A frame over it counts screens of fill.
+    std::vector<double> floor_times;
+    ui_quad whole;
+    whole.max = glm::vec2(win->drawable_size());
+    whole.texture = picture.get();
+    for (int f = 0; f < frames; ++f) {
+      const auto t = clock_type::now();
+      gl->begin_frame(win->drawable_size(), {0, 0, 0, 1});
+      gl->draw_ui({&whole, 1});
+      gl->end_frame();
+      glFinish();
+      floor_times.push_back(ms_since(t));
+    }
+    std::printf("| one textured quad over the window | %.2f ms | %.2f ms | | |\n", percentile(floor_times, 0.5),
+                percentile(floor_times, 0.95));
     std::printf("\n| start-up to the first drawn frame | %.0f ms | %.2fx of the 1 s goal |\n", startup,
                 startup / startup_goal_ms);
     // The game's atlas is about this size; its PNG is read at start-up.
