@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,9 @@ struct parse_case {
   const char* text;
   const char* formatted;  // null: must be refused
 };
+
+// Names each case by its text in test listings.
+void PrintTo(const parse_case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class clock_text : public ::testing::TestWithParam<parse_case> {};
 
