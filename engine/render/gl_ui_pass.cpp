@@ -84,17 +84,15 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
     const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour, t};
     // A plain quad ignores the texture, so it joins whatever run is open;
     // only a textured quad of another texture starts a new draw.
-    if (runs_.empty())
+    if (runs_.empty() || (textured && runs_.back().textured && runs_.back().texture != texture))
       runs_.push_back({texture, GLint(vertices_.size()), 0, false});
-    else if (textured && runs_.back().texture != texture) {
-      if (runs_.back().textured)
-        runs_.push_back({texture, GLint(vertices_.size()), 0, false});
-      else
-        runs_.back().texture = texture;
+    run& current = runs_.back();
+    if (textured && !current.textured) {
+      current.texture = texture;
+      current.textured = true;
     }
-    runs_.back().textured = runs_.back().textured || textured;
     vertices_.insert(vertices_.end(), {bottom_left, bottom_right, top_right, bottom_left, top_right, top_left});
-    runs_.back().count += 6;
+    current.count += 6;
   }
   if (vertices_.empty()) return;
 

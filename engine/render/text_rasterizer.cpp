@@ -107,9 +107,11 @@ rgba_image text_rasterizer::render(std::string_view text, const text_style& styl
     widths.push_back(width_of(f, line));
     widest = std::max(widest, widths.back());
   }
-  const int width = std::max(style.wrap_width, widest);
-  const float step = float(TTF_FontLineSkip(f)) * std::max(style.line_spacing, 0.0f);
-  const int height = int(std::lround(step * float(all.size() - 1))) + TTF_FontHeight(f);
+  // A block larger than any texture can be is cut, not made.
+  const int width = std::min(std::max(style.wrap_width, widest), max_image_side);
+  const float step = float(TTF_FontLineSkip(f)) * std::clamp(style.line_spacing, 0.0f, 10.0f);
+  const double tall = double(step) * double(all.size() - 1) + TTF_FontHeight(f);
+  const int height = int(std::min(std::round(tall), double(max_image_side)));
   if (width <= 0 || height <= 0) return {};
   rgba_image block(width, height);
   for (std::size_t i = 0; i < all.size(); ++i) {

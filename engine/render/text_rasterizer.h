@@ -41,8 +41,9 @@ class text_rasterizer {
   text_rasterizer& operator=(const text_rasterizer&) = delete;
 
   // The text in `style.colour`, on a transparent block as wide as the wrap
-  // width when wrapping (else the widest line) and as tall as its lines.
-  // Empty for empty text, and when the font cannot be opened (logged once).
+  // width when wrapping (else the widest line) and as tall as its lines, cut
+  // at max_image_side. Empty for empty text, and when the font cannot be
+  // opened (logged once).
   rgba_image render(std::string_view text, const text_style& style);
   // The lines `render` would draw.
   std::vector<std::string> lines(std::string_view text, const text_style& style);

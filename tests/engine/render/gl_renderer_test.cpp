@@ -175,6 +175,7 @@ TEST_F(gl_test, sprites_show_their_part_of_the_atlas_the_right_way_up) {
       quad({0, 100}, {40, 140}, glm::vec4(1.0f), atlas->texture()),
       quad({50, 0}, {70, 20}, glm::vec4(1.0f), red_sprite->texture, red_sprite->uv),
       quad({80, 0}, {100, 20}, {0, 1, 0, 1}, white_sprite->texture, white_sprite->uv),
+      quad({50, 50}, {70, 70}, {0, 0, 1, 1}),  // plain, amid the atlas's quads
   };
   const rgba_image shot = draw(nullptr, quads, {0, 0, 0, 1});
   EXPECT_TRUE(looks_like(at_screen(shot, 2, 137), red)) << "top-left of the whole atlas";
@@ -184,6 +185,7 @@ TEST_F(gl_test, sprites_show_their_part_of_the_atlas_the_right_way_up) {
   // sprite's edge; the atlas tool pads real sprites.
   EXPECT_TRUE(looks_like(at_screen(shot, 60, 10), red, 8)) << "the red sprite";
   EXPECT_TRUE(looks_like(at_screen(shot, 90, 10), green)) << "white sprite tinted green";
+  EXPECT_TRUE(looks_like(at_screen(shot, 60, 60), blue)) << "a plain quad shows no texture";
   EXPECT_EQ(gl_->last_frame_stats().ui_draw_calls, 1) << "one atlas, one draw";
 }
 
