@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<gl_renderer> gl = win ? gl_renderer::create(*win) : nullptr;
   if (!gl) return 1;
   gl->set_quality(quality);
+  int status = 0;
   {
     text_rasterizer fonts;
     text_cache texts(*gl, fonts);
@@ -62,7 +63,11 @@ int main(int argc, char** argv) {
       gl->draw_scene(scene);
       gl->draw_ui(quads);
       if (!screenshot.empty() && frame == frames - 1) {
-        if (auto shot = gl->capture(); !shot || !write_png(screenshot, *shot)) running = false;
+        auto shot = gl->capture();
+        if (!shot || !write_png(screenshot, *shot)) {
+          std::fprintf(stderr, "render_demo: no screenshot written to %s\n", screenshot.c_str());
+          status = 1;
+        }
       }
       gl->end_frame();
       texts.end_frame();
@@ -70,5 +75,5 @@ int main(int argc, char** argv) {
     }
   }
   gl.reset();
-  return 0;
+  return status;
 }
