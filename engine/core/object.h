@@ -171,6 +171,7 @@ class object : public std::enable_shared_from_this<object> {
   bool active_ = true;
   bool survives_ = false;
   bool destroy_pending_ = false;
+  bool destroy_hooks_run_ = false;
   bool live_ = false;  // in the world's list, components attached
   object* parent_ = nullptr;
   std::vector<object*> children_;

@@ -162,11 +162,19 @@ void world::destroy_immediately(object& o) {
 }
 
 void world::free_destroyed() {
-  if (!any_destroy_pending_) return;
-  any_destroy_pending_ = false;
   // Hooks first, children before parents, while every object is readable.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-    if ((*it)->destroy_pending_) destroy_immediately(**it);
+  // A hook may destroy or create objects: those it destroys get their hooks
+  // in another pass, so no object is freed without them.
+  while (any_destroy_pending_) {
+    any_destroy_pending_ = false;
+    std::vector<std::shared_ptr<object>> going;
+    for (auto& o : objects_)
+      if (o->destroy_pending_ && !o->destroy_hooks_run_) going.push_back(o);
+    for (auto it = going.rbegin(); it != going.rend(); ++it) {
+      (*it)->destroy_hooks_run_ = true;
+      destroy_immediately(**it);
+    }
+  }
   for (auto& o : objects_)
     if (o->destroy_pending_ && o->parent_ && !o->parent_->destroy_pending_) {
       auto& sib = o->parent_->children_;

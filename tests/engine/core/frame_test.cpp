@@ -175,3 +175,34 @@ TEST(transform, reparenting_keeps_the_world_pose) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys another object when it is destroyed itself, and makes a new one.
+class chain : public engine::behaviour {
+  PELMO_COMPONENT(chain)
+ public:
+  engine::object_ref next;
+  void on_destroy() override {
+    core_test::journal().push_back("destroy " + owner().name());
+    if (engine::object* n = next.get()) the_world().destroy(*n);
+    the_world().create_object("made while going");
+  }
+};
+
+TEST_F(frame_fixture, an_object_destroyed_by_a_destroy_hook_still_gets_its_hooks) {
+  engine::object& a = w->create_object("a");
+  engine::object& b = w->create_object("b");
+  a.add<chain>().next = b.handle();
+  b.add<recorder>();
+  rt.frames(1);
+  engine::object_ref hb = b.handle();
+  journal().clear();
+  w->destroy(a);
+  rt.frames(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"destroy a", "destroy b"}));
+  EXPECT_FALSE(hb);
+  EXPECT_NE(w->find("made while going"), nullptr);
+}
+
+}  // namespace
