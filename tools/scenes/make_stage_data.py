@@ -250,6 +250,7 @@ def weight(stage, x, z, trim):
     weight tips over the ledge, and the lock with it."""
     return [weight_block("weight", "weight", x, z, trim), lock_object(stage, [x, 0.95, z])]
 
+
 def conveyor(name, position, length, direction, trim):
     size = [length, 0.2, 0.8]
     return obj(name, position, _note="A belt above the field that carries the prizes dropped on it.",
