@@ -9,7 +9,8 @@ constexpr std::string_view platform_tag = "MoveStage";
 void aaaa::contact_begin(const engine::contact& c) {
   if (c.other_tag != platform_tag) return;
   engine::object* platform = c.other_body ? &c.other_body->owner() : c.other.get();
-  if (platform && platform != &owner()) owner().set_parent(platform, /*keep_world_pose=*/true);
+  // set_parent refuses a platform that hangs below the rider (a cycle).
+  if (platform) owner().set_parent(platform, /*keep_world_pose=*/true);
 }
 
 void aaaa::contact_end(const engine::contact& c) {
