@@ -93,8 +93,8 @@ automation::automation(world& w) : w_(w) {
     out << escape_line(t.access->get_text()) << '\n';
   });
   add_command("set", [this](std::string_view a, std::ostream&) {
-    auto [spec, value] = split_first(a);
-    target t = resolve_field(spec);
+    auto [path, value] = split_first(a);
+    target t = resolve_field(path);
     try {
       t.access->set_text(value, world_resolver(w_));
     } catch (const field_error& e) {
@@ -136,24 +136,24 @@ void automation::add_command(std::string name, handler h) { commands_[std::move(
 
 void automation::frame() { w_.frame(frame_seconds); }
 
-automation::target automation::resolve_field(std::string_view spec) {
+automation::target automation::resolve_field(std::string_view path) {
   // CLASS.FIELD, CLASS.FIELD[i] or CLASS.FIELD[i,j]
   std::vector<std::size_t> index;
-  std::string_view base = spec;
-  if (const std::size_t open = spec.find('['); open != std::string_view::npos) {
-    if (spec.back() != ']') throw command_error("bad index in \"" + std::string(spec) + "\"");
-    base = spec.substr(0, open);
-    std::string_view inner = spec.substr(open + 1, spec.size() - open - 2);
+  std::string_view base = path;
+  if (const std::size_t open = path.find('['); open != std::string_view::npos) {
+    if (path.back() != ']') throw command_error("bad index in \"" + std::string(path) + "\"");
+    base = path.substr(0, open);
+    std::string_view inner = path.substr(open + 1, path.size() - open - 2);
     for (std::string_view piece : split_commas(inner)) {
       std::size_t v = 0;
       auto r = std::from_chars(piece.data(), piece.data() + piece.size(), v);
       if (piece.empty() || r.ec != std::errc() || r.ptr != piece.data() + piece.size())
-        throw command_error("bad index in \"" + std::string(spec) + "\"");
+        throw command_error("bad index in \"" + std::string(path) + "\"");
       index.push_back(v);
     }
   }
   const std::size_t dot = base.find('.');
-  if (dot == std::string_view::npos) throw command_error("expected CLASS.FIELD, got \"" + std::string(spec) + "\"");
+  if (dot == std::string_view::npos) throw command_error("expected CLASS.FIELD, got \"" + std::string(path) + "\"");
   const std::string_view cls = base.substr(0, dot), name = base.substr(dot + 1);
 
   target t;
@@ -182,7 +182,7 @@ automation::target automation::resolve_field(std::string_view spec) {
       t.access = t.access->element(i);
     }
   } catch (const field_error& e) {
-    throw command_error(std::string(spec) + ": " + e.what());
+    throw command_error(std::string(path) + ": " + e.what());
   }
   return t;
 }

@@ -54,7 +54,7 @@ class automation {
     std::unique_ptr<field_access> access;
     std::string what;
   };
-  target resolve_field(std::string_view spec);
+  target resolve_field(std::string_view path);
 
   world& w_;
   std::map<std::string, handler, std::less<>> commands_;
