@@ -2,23 +2,15 @@
 
 #include <charconv>
 
-#include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/data/save_data.h"
 #include "game/data/stage_number.h"
 #include "game/data/table_text.h"
+#include "game/stage/fire_trigger.h"
 
 namespace pelmo {
 
-namespace {
-void fire(const engine::object_ref& target, std::string_view trigger) {
-  engine::object* o = target.get();
-  if (!o) return;
-  if (auto* a = o->get<engine::animator>()) a->set_trigger(trigger);
-  else engine::log_error("\"" + o->path() + "\" has no animator for \"" + std::string(trigger) + "\"");
-}
-}  // namespace
 
 void bbbb::describe(engine::fields& f) {
   f("tore", tore);
@@ -52,7 +44,7 @@ void bbbb::unlock(const std::string& tag) {
   ransu* holder = playerScript.get();
   if (saisyo || tag != "lock" || !holder) return;
   if (str < 0 || str >= static_cast<int>(holder->lomi.size()) || holder->lomi[str] != 0) return;
-  fire(anime, "ike");
+  fire_trigger(anime, "ike");
   saisyo = true;
   holder->lomi[str] = 1;
 }
@@ -102,11 +94,11 @@ void bbbb::count_catch(engine::object& body) {
 }
 
 void bbbb::react_to_weight(const std::string& tag) {
-  if (tag == "omori1") fire(anime1, "otita");
-  else if (tag == "omori2") fire(anime2, "otita");
+  if (tag == "omori1") fire_trigger(anime1, "otita");
+  else if (tag == "omori2") fire_trigger(anime2, "otita");
   else if (tag == "omori3") {
     if (auto* rb = anime3.get()) rb->set_kinematic(false);
-  } else if (tag == "omori4") fire(anime4, "otita");
+  } else if (tag == "omori4") fire_trigger(anime4, "otita");
 }
 
 }  // namespace pelmo
