@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   {
     text_rasterizer fonts;
     text_cache texts(*gl, fonts);
-    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture()));
+    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture(), texture_use::scaled));
     scene_draw_list scene;
     std::vector<ui_quad> quads;
     const render_bench::scene_size size;

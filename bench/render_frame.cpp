@@ -8,9 +8,11 @@
 // Each frame is timed from begin_frame to the end of the GPU's work (a
 // glFinish after presenting, so work the driver queued is counted). Prints
 // median and 95th percentile per quality level against the 60 Hz budget,
-// and the start-up to the first drawn frame against its 1 s goal; every
-// figure is from this one run.
+// with the CPU time of all threads per frame, then each pass alone, and the
+// start-up to the first drawn frame against its 1 s goal; every figure is
+// from this one run.
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +41,15 @@ double ms_since(clock_type::time_point t) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - t).count();
 }
 
+// CPU time of every thread of the process: the work a frame costs, steadier
+// than the wall clock on a shared machine, whose other loads stretch the
+// wall time but not the work.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const auto i = std::size_t(p * double(v.size() - 1) + 0.5);
@@ -50,14 +61,20 @@ struct stage {
   std::vector<ui_quad> quads;
 };
 
+// Which passes a measured frame draws: both, or one alone to see what each
+// costs (the clear and the present are always there).
+struct passes {
+  bool scene = true, ui = true;
+};
+
 void draw_one(gl_renderer& gl, window& win, stage& s, const render_bench::scene_size& size, texture_id picture,
-              text_cache& texts, int frame) {
+              text_cache& texts, int frame, passes parts = {}) {
   const glm::ivec2 viewport = win.drawable_size();
   render_bench::build_machine(s.scene, size, float(frame) / 60.0f);
   render_bench::build_screen(s.quads, size, viewport, picture, texts, frame);
   gl.begin_frame(viewport, {0.12f, 0.1f, 0.16f, 1});
-  gl.draw_scene(s.scene);
-  gl.draw_ui(s.quads);
+  if (parts.scene) gl.draw_scene(s.scene);
+  if (parts.ui) gl.draw_ui(s.quads);
   gl.end_frame();
   texts.end_frame();
   glFinish();
@@ -65,19 +82,21 @@ void draw_one(gl_renderer& gl, window& win, stage& s, const render_bench::scene_
 
 // Times `frames` frames at a quality level and prints one table row.
 void measure_level(gl_renderer& gl, window& win, const std::string& label, int level, int frames, stage& s,
-                   texture_id picture, text_cache& texts) {
+                   texture_id picture, text_cache& texts, passes parts = {}) {
   const render_bench::scene_size size;
   gl.set_quality(level);
-  for (int f = 0; f < 30; ++f) draw_one(gl, win, s, size, picture, texts, f);  // warm up
+  for (int f = 0; f < 30; ++f) draw_one(gl, win, s, size, picture, texts, f, parts);  // warm up
   std::vector<double> times;
+  const double cpu_before = process_cpu_ms();
   for (int f = 0; f < frames; ++f) {
     const auto t = clock_type::now();
-    draw_one(gl, win, s, size, picture, texts, f);
+    draw_one(gl, win, s, size, picture, texts, f, parts);
     times.push_back(ms_since(t));
   }
+  const double cpu_per_frame = (process_cpu_ms() - cpu_before) / frames;
   const double p95 = percentile(times, 0.95);
-  std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2fx |\n", label.c_str(), percentile(times, 0.5), p95,
-              *std::max_element(times.begin(), times.end()), p95 / frame_budget_ms);
+  std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms |\n", label.c_str(), percentile(times, 0.5), p95,
+              *std::max_element(times.begin(), times.end()), p95 / frame_budget_ms, cpu_per_frame);
 }
 
 std::unique_ptr<window> open_window() {
@@ -105,7 +124,7 @@ int main(int argc, char** argv) {
   text_rasterizer fonts;
   {
     text_cache texts(*gl, fonts);
-    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture()));
+    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture(), texture_use::scaled));
     stage s;
     draw_one(*gl, *win, s, {}, picture.get(), texts, 0);
     const double startup = ms_since(started);
@@ -116,10 +135,15 @@ int main(int argc, char** argv) {
                 getenv("LP_NUM_THREADS"), win->drawable_size().x, win->drawable_size().y, frames);
     std::printf("scene: %d mesh instances in %d draws, %d triangles; %d UI quads in %d draws\n\n",
                 stats.mesh_instances, stats.mesh_draw_calls, stats.triangles, stats.ui_quads, stats.ui_draw_calls);
-    std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms budget |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms budget | CPU, all threads |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     for (int level = 0; level <= 2; ++level)
       measure_level(*gl, *win, std::to_string(level), level, frames, s, picture.get(), texts);
+    // Where a frame's time goes: each pass alone.
+    for (int level = 0; level <= 2; ++level)
+      measure_level(*gl, *win, std::to_string(level) + ", the 3D pass alone", level, frames, s, picture.get(), texts,
+                    {.scene = true, .ui = false});
+    measure_level(*gl, *win, "the UI pass alone", 2, frames, s, picture.get(), texts, {.scene = false, .ui = true});
     // The floor under any frame on this machine in this run: one quad over
     // the whole window, presented. A frame over it counts screens of fill.
     std::vector<double> floor_times;
@@ -134,7 +158,7 @@ int main(int argc, char** argv) {
       glFinish();
       floor_times.push_back(ms_since(t));
     }
-    std::printf("| one textured quad over the window | %.2f ms | %.2f ms | | |\n", percentile(floor_times, 0.5),
+    std::printf("| one textured quad over the window | %.2f ms | %.2f ms | | | |\n", percentile(floor_times, 0.5),
                 percentile(floor_times, 0.95));
     std::printf("\n| start-up to the first drawn frame | %.0f ms | %.2fx of the 1 s goal |\n", startup,
                 startup / startup_goal_ms);
@@ -144,7 +168,7 @@ int main(int argc, char** argv) {
     auto decoded = decode_image(sheet);
     const double decoding = ms_since(t);
     const auto u = clock_type::now();
-    owned_texture atlas(*gl, decoded ? gl->create_texture(*decoded) : texture_id{});
+    owned_texture atlas(*gl, decoded ? gl->create_texture(*decoded, texture_use::scaled) : texture_id{});
     glFinish();
     const double uploading = ms_since(u);
     std::printf("| a 4096x2224 atlas (%.1f MB of PNG): decode %.0f ms + upload %.0f ms | %.0f ms | %.2fx of the 1 s goal |\n\n",
@@ -156,7 +180,7 @@ int main(int argc, char** argv) {
     gl = gl_renderer::create(*win, {.multisample_in_software = true});
     if (!gl) return 1;
     text_cache texts(*gl, fonts);
-    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture()));
+    owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture(), texture_use::scaled));
     stage s;
     measure_level(*gl, *win, "2 with 4x multisampling", 2, frames, s, picture.get(), texts);
   }

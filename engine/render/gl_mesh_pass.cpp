@@ -1,5 +1,6 @@
 #include "engine/render/gl_mesh_pass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -19,7 +20,10 @@ uniform vec3 u_to_light;
 uniform vec3 u_light_colour;
 uniform vec3 u_ambient;
 uniform vec3 u_eye;
-vec3 shade(vec3 n, vec3 world, vec4 colour, vec2 material) {
+// The half-way vector between the light and the eye, for the highlight;
+// `to_eye` need not be of unit length.
+vec3 half_way_for(vec3 to_eye) { return normalize(u_to_light + normalize(to_eye)); }
+vec3 shade(vec3 n, vec3 half_way, vec4 colour, vec2 material) {
   float facing = dot(n, u_to_light);
 #if SOFT
   // Wrapped light reaches round the shape's edge; the ambient is a little
@@ -33,14 +37,13 @@ vec3 shade(vec3 n, vec3 world, vec4 colour, vec2 material) {
 #endif
   vec3 lit = colour.rgb * (ambient + u_light_colour * diffuse);
 #if SPECULAR
-  if (facing > 0.0) {
-    vec3 half_way = normalize(u_to_light + normalize(u_eye - world));
-    float x = max(dot(n, half_way), 0.0);
-    float p = max(material.x, 1.0);
-    // Schlick's stand-in for pow(x, p): a division instead of a logarithm
-    // and an exponential, which a software rasteriser pays for per pixel.
-    lit += u_light_colour * 0.35 * (x / (p - p * x + x));
-  }
+  // No highlight on the side turned from the light. Written without a
+  // branch: a software rasteriser runs both sides of one anyway.
+  float x = max(dot(n, half_way), 0.0) * step(0.0, facing);
+  float p = max(material.x, 1.0);
+  // Schlick's stand-in for pow(x, p): a division instead of a logarithm
+  // and an exponential, which a software rasteriser pays for per pixel.
+  lit += u_light_colour * 0.35 * (x / (p - p * x + x));
 #endif
   return mix(lit, colour.rgb, clamp(material.y, 0.0, 1.0));
 }
@@ -55,7 +58,7 @@ layout(location = 9) in vec4 i_colour;
 layout(location = 10) in vec2 i_material;
 uniform mat4 u_view_projection;
 #if PER_PIXEL
-out vec3 v_world;
+out vec3 v_to_eye;
 out vec3 v_normal;
 flat out vec4 v_colour;
 flat out vec2 v_material;
@@ -66,12 +69,14 @@ flat out float v_alpha;
 void main() {
   vec4 world = i_model * vec4(a_position, 1.0);
 #if PER_PIXEL
-  v_world = world.xyz;
+  // Blended across the triangle, the way to the eye stays exact (it is
+  // linear in the position), and saves the pixel a subtraction.
+  v_to_eye = u_eye - world.xyz;
   v_normal = i_normal * a_normal;
   v_colour = i_colour;
   v_material = i_material;
 #else
-  v_lit = shade(normalize(i_normal * a_normal), world.xyz, i_colour, i_material);
+  v_lit = shade(normalize(i_normal * a_normal), half_way_for(u_eye - world.xyz), i_colour, i_material);
   v_alpha = i_colour.a;
 #endif
   gl_Position = u_view_projection * world;
@@ -80,7 +85,7 @@ void main() {
 
 constexpr const char* fragment_source = R"(
 #if PER_PIXEL
-in vec3 v_world;
+in vec3 v_to_eye;
 in vec3 v_normal;
 flat in vec4 v_colour;
 flat in vec2 v_material;
@@ -91,7 +96,7 @@ flat in float v_alpha;
 out vec4 o_colour;
 void main() {
 #if PER_PIXEL
-  o_colour = vec4(shade(normalize(v_normal), v_world, v_colour, v_material), v_colour.a);
+  o_colour = vec4(shade(normalize(v_normal), half_way_for(v_to_eye), v_colour, v_material), v_colour.a);
 #else
   o_colour = vec4(v_lit, v_alpha);
 #endif
@@ -100,6 +105,20 @@ void main() {
 
 int lighting_key(const quality_preset& q) {
   return (q.per_pixel_lighting ? 4 : 0) | (q.specular ? 2 : 0) | (q.soft_shading ? 1 : 0);
+}
+
+std::size_t slot_of(mesh_kind kind, mesh_detail detail) {
+  return std::size_t(kind) * mesh_detail_count + std::size_t(detail);
+}
+
+// How large the instance looks: its largest side, in pixels, at the depth
+// of its centre. Nothing at or behind the eye plane is small.
+float projected_size(const glm::mat4& model, const glm::mat4& view_projection, float pixels_per_unit) {
+  const float depth = (view_projection * model[3]).w;
+  if (depth <= 1e-4f) return full_detail_pixels;
+  const float side = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                               glm::length(glm::vec3(model[2]))});
+  return side * pixels_per_unit / depth;
 }
 
 }  // namespace
@@ -135,6 +154,7 @@ gl_mesh_pass::lit_program* gl_mesh_pass::program_for(const quality_preset& quali
 
 gl_mesh_pass::~gl_mesh_pass() {
   for (auto& m : meshes_) {
+    if (!m.vertex_array) continue;
     glDeleteVertexArrays(1, &m.vertex_array);
     const GLuint buffers[] = {m.vertices, m.indices};
     glDeleteBuffers(2, buffers);
@@ -143,38 +163,46 @@ gl_mesh_pass::~gl_mesh_pass() {
 
 void gl_mesh_pass::upload_meshes() {
   static_assert(sizeof(instance_data) == sizeof(float) * 31, "instance_data must be tightly packed");
-  for (int k = 0; k < mesh_kind_count; ++k) {
-    const mesh_data data = build_mesh(static_cast<mesh_kind>(k));
-    auto& m = meshes_[k];
-    glGenVertexArrays(1, &m.vertex_array);
-    glBindVertexArray(m.vertex_array);
-    glGenBuffers(1, &m.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(mesh_vertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    static_assert(sizeof(mesh_vertex) == sizeof(float) * 6, "mesh_vertex must be tightly packed");
-    set_float_attributes(0, {3, 3});
-    glGenBuffers(1, &m.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    m.instances = std::make_unique<gl_stream>();
-    glBindBuffer(GL_ARRAY_BUFFER, m.instances->buffer());
-    set_float_attributes(2, {4, 4, 4, 4, 3, 3, 3, 4, 2}, 1);
-    glBindVertexArray(0);
-    m.index_count = GLsizei(data.indices.size());
-    m.triangles = data.triangles();
-  }
+  for (int k = 0; k < mesh_kind_count; ++k)
+    for (int level = 0; level < mesh_detail_count; ++level) {
+      const auto kind = static_cast<mesh_kind>(k);
+      const auto detail = static_cast<mesh_detail>(level);
+      // A shape without levels has its one mesh at the full level only.
+      if (!has_detail_levels(kind) && detail != mesh_detail::full) continue;
+      const mesh_data data = build_mesh(kind, detail);
+      auto& m = meshes_[slot_of(kind, detail)];
+      glGenVertexArrays(1, &m.vertex_array);
+      glBindVertexArray(m.vertex_array);
+      glGenBuffers(1, &m.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(mesh_vertex)), data.vertices.data(),
+                   GL_STATIC_DRAW);
+      static_assert(sizeof(mesh_vertex) == sizeof(float) * 6, "mesh_vertex must be tightly packed");
+      set_float_attributes(0, {3, 3});
+      glGenBuffers(1, &m.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+      m.instances = std::make_unique<gl_stream>();
+      glBindBuffer(GL_ARRAY_BUFFER, m.instances->buffer());
+      set_float_attributes(2, {4, 4, 4, 4, 3, 3, 3, 4, 2}, 1);
+      glBindVertexArray(0);
+      m.index_count = GLsizei(data.indices.size());
+      m.triangles = data.triangles();
+    }
 }
 
-void gl_mesh_pass::draw(const scene_draw_list& scene, const glm::mat4& view_projection,
+void gl_mesh_pass::draw(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit,
                         const quality_preset& quality, frame_stats& stats) {
   for (auto& m : meshes_) m.batch.clear();
   for (const auto& instance : scene.meshes) {
-    const auto kind = static_cast<std::size_t>(instance.mesh);
-    if (kind >= meshes_.size()) continue;
-    meshes_[kind].batch.push_back({instance.model, normal_matrix(instance.model), instance.colour,
-                                   {instance.material.shininess, instance.material.emissive}});
+    if (std::size_t(instance.mesh) >= std::size_t(mesh_kind_count)) continue;
+    const mesh_detail detail = has_detail_levels(instance.mesh)
+                                   ? detail_for_size(projected_size(instance.model, view_projection, pixels_per_unit))
+                                   : mesh_detail::full;
+    meshes_[slot_of(instance.mesh, detail)].batch.push_back(
+        {instance.model, normal_matrix(instance.model), instance.colour,
+         {instance.material.shininess, instance.material.emissive}});
   }
 
   const auto& light = scene.light;

@@ -1,6 +1,7 @@
-// The 3D pass's meshes: every mesh kind's geometry on the GPU, and one
-// instanced draw per kind present in a frame. Needs a current GL context
-// for its whole life.
+// The 3D pass's meshes: every mesh kind's geometry on the GPU at each level
+// of detail, and one instanced draw per kind and level present in a frame.
+// Each instance is drawn at the level its size on the picture calls for.
+// Needs a current GL context for its whole life.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_stream.h"
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 
@@ -28,8 +30,11 @@ class gl_mesh_pass {
   gl_mesh_pass& operator=(const gl_mesh_pass&) = delete;
 
   // Draws into the bound target with depth testing; adds to `stats`.
-  void draw(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
-            frame_stats& stats);
+  // `pixels_per_unit`: how many of the target's pixels a length of one
+  // across the view covers at a depth of one (the projection's vertical
+  // scale times half the target's height).
+  void draw(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit,
+            const quality_preset& quality, frame_stats& stats);
 
  private:
   // What the GPU reads per instance; matches the shader's i_* inputs.
@@ -59,7 +64,8 @@ class gl_mesh_pass {
   void upload_meshes();
 
   std::array<std::unique_ptr<lit_program>, 8> programs_;
-  std::array<mesh_buffers, mesh_kind_count> meshes_;
+  // By kind, then level of detail.
+  std::array<mesh_buffers, mesh_kind_count * mesh_detail_count> meshes_;
 };
 
 }  // namespace engine::render

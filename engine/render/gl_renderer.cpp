@@ -73,9 +73,12 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
 
-  const glm::mat4 view_projection =
-      projection_matrix(scene.camera, float(viewport_.x) / float(viewport_.y)) * view_matrix(scene.camera);
-  meshes_->draw(scene, view_projection, preset, stats_);
+  const glm::mat4 projection = projection_matrix(scene.camera, float(viewport_.x) / float(viewport_.y));
+  const glm::mat4 view_projection = projection * view_matrix(scene.camera);
+  // Sizes on the picture are counted in the 3D target's pixels, so a
+  // quality that draws fewer pixels also draws fewer triangles.
+  const float pixels_per_unit = projection[1][1] * float(scene_target_->size().y) * 0.5f;
+  meshes_->draw(scene, view_projection, pixels_per_unit, preset, stats_);
   lines_->draw(scene, view_projection, stats_);
 
   glDisable(GL_DEPTH_TEST);
@@ -116,7 +119,9 @@ void gl_renderer::report_gl_errors() {
   while (error != GL_NO_ERROR) error = glGetError();
 }
 
-texture_id gl_renderer::create_texture(const rgba_image& image) { return textures_.create(image); }
+texture_id gl_renderer::create_texture(const rgba_image& image, texture_use use) {
+  return textures_.create(image, use);
+}
 
 void gl_renderer::destroy_texture(texture_id texture) { textures_.destroy(texture); }
 

@@ -46,7 +46,7 @@ class gl_renderer final : public renderer {
   void end_frame() override;
   frame_stats last_frame_stats() const override { return last_stats_; }
 
-  texture_id create_texture(const rgba_image& image) override;
+  texture_id create_texture(const rgba_image& image, texture_use use) override;
   void destroy_texture(texture_id texture) override;
 
  private:

@@ -37,6 +37,8 @@ class gl_scene_target {
   // Puts the picture on the window's buffer; nothing to do when drawn
   // there directly.
   void copy_to_window(glm::ivec2 window_size) const;
+  // The picture's size in pixels, as last prepared.
+  glm::ivec2 size() const { return size_; }
 
  private:
   gl_scene_target(gl_program present, bool window_has_depth);

@@ -34,7 +34,7 @@ gl_textures::~gl_textures() {
   glDeleteTextures(1, &white_);
 }
 
-texture_id gl_textures::create(const rgba_image& image) {
+texture_id gl_textures::create(const rgba_image& image, texture_use use) {
   GLint max_side = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
   if (image.empty() || image.width > max_side || image.height > max_side) {
@@ -42,7 +42,8 @@ texture_id gl_textures::create(const rgba_image& image) {
               std::to_string(image.height) + " pixels (the limit is " + std::to_string(max_side) + ")");
     return {};
   }
-  const GLuint name = make_texture(image.width, image.height, true);
+  const bool mipmaps = use == texture_use::scaled;
+  const GLuint name = make_texture(image.width, image.height, mipmaps);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Premultiply a band of rows at a time rather than copying a whole atlas.
   constexpr int band = 128;
@@ -57,7 +58,7 @@ texture_id gl_textures::create(const rgba_image& image) {
     }
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   const texture_id id{next_++};
   textures_.emplace(id.value, name);
   return id;

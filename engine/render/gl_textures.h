@@ -1,7 +1,7 @@
 // The GL back end's textures by handle. Pictures are stored with
 // premultiplied alpha, so that filtering never darkens the edges of a
-// sprite or a glyph, and with mipmaps, so that sprites drawn small stay
-// smooth. Needs a current GL context for its whole life.
+// sprite or a glyph, and, when drawn scaled, with mipmaps, so that sprites
+// drawn small stay smooth (see texture_use). Needs a current GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class gl_textures {
   gl_textures(const gl_textures&) = delete;
   gl_textures& operator=(const gl_textures&) = delete;
 
-  texture_id create(const rgba_image& image);
+  texture_id create(const rgba_image& image, texture_use use);
   void destroy(texture_id id);
   // The GL name of a texture; the plain white texture for the empty handle
   // and for handles that name nothing, so an untextured quad shows its

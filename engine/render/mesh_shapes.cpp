@@ -10,7 +10,26 @@ namespace engine::render {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-constexpr int round_segments = 16;
+
+// How finely each detail level divides a shape. Segments around the y axis
+// stay a multiple of four, so every level reaches its full size on the x
+// and z axes.
+struct division {
+  int segments;       // points around a ring
+  int sphere_steps;   // rings from pole to pole of a sphere
+  int capsule_steps;  // rings over each rounded end of a capsule
+  int body_steps;     // rings along a wrapped candy's body
+  int rounding_steps; // grid lines over each rounded edge of a bar
+};
+
+constexpr division division_for(mesh_detail detail) {
+  switch (detail) {
+    case mesh_detail::full: return {16, 12, 6, 10, 3};
+    case mesh_detail::reduced: return {12, 8, 4, 6, 2};
+    case mesh_detail::coarse: return {8, 6, 3, 4, 1};
+  }
+  return {16, 12, 6, 10, 3};
+}
 
 using ring = std::vector<glm::vec3>;
 
@@ -20,10 +39,9 @@ glm::vec3 around_y(float radius, float y, float angle) {
   return {radius * std::sin(angle), y, radius * std::cos(angle)};
 }
 
-ring circle(float radius, float y) {
-  ring r(round_segments);
-  for (int j = 0; j < round_segments; ++j)
-    r[j] = around_y(radius, y, 2.0f * pi * float(j) / float(round_segments));
+ring circle(float radius, float y, int segments) {
+  ring r(segments);
+  for (int j = 0; j < segments; ++j) r[j] = around_y(radius, y, 2.0f * pi * float(j) / float(segments));
   return r;
 }
 
@@ -83,9 +101,9 @@ void add_cap(mesh_data& m, const ring& edge, float facing) {
 }
 
 // A closed frustum standing on the y axis, height 1.
-mesh_data frustum(float bottom_radius, float top_radius) {
+mesh_data frustum(float bottom_radius, float top_radius, const division& d) {
   mesh_data m;
-  const ring bottom = circle(bottom_radius, -0.5f), top = circle(top_radius, 0.5f);
+  const ring bottom = circle(bottom_radius, -0.5f, d.segments), top = circle(top_radius, 0.5f, d.segments);
   add_tube(m, {bottom, top});
   add_cap(m, bottom, -1.0f);
   add_cap(m, top, 1.0f);
@@ -95,34 +113,36 @@ mesh_data frustum(float bottom_radius, float top_radius) {
 // Rings of a sphere of `radius` centred at height `centre_y`, from latitude
 // `from` to `to` (radians, -pi/2 is the bottom pole).
 void add_sphere_rings(std::vector<ring>& rings, float radius, float centre_y, float from,
-                      float to, int steps) {
+                      float to, int steps, int segments) {
   for (int k = 0; k <= steps; ++k) {
     const float lat = from + (to - from) * float(k) / float(steps);
-    rings.push_back(circle(radius * std::cos(lat), centre_y + radius * std::sin(lat)));
+    rings.push_back(circle(radius * std::cos(lat), centre_y + radius * std::sin(lat), segments));
   }
 }
 
-mesh_data sphere() {
+mesh_data sphere(const division& d) {
   std::vector<ring> rings;
-  add_sphere_rings(rings, 0.5f, 0.0f, -pi / 2, pi / 2, 12);
+  add_sphere_rings(rings, 0.5f, 0.0f, -pi / 2, pi / 2, d.sphere_steps, d.segments);
   mesh_data m;
   add_tube(m, rings);
   return m;
 }
 
-mesh_data capsule() {
+mesh_data capsule(const division& d) {
   constexpr float radius = 0.25f;
   std::vector<ring> rings;
-  add_sphere_rings(rings, radius, -0.5f + radius, -pi / 2, 0.0f, 6);
-  add_sphere_rings(rings, radius, 0.5f - radius, 0.0f, pi / 2, 6);
+  add_sphere_rings(rings, radius, -0.5f + radius, -pi / 2, 0.0f, d.capsule_steps, d.segments);
+  add_sphere_rings(rings, radius, 0.5f - radius, 0.0f, pi / 2, d.capsule_steps, d.segments);
   mesh_data m;
   add_tube(m, rings);
   return m;
 }
 
 // A wrapper end from its tip (s = 0, at |y| = 0.5) to the neck (s = 1, at
-// |y| = 0.25): a flattened fan of pleats that twist towards the neck.
-ring wrapper_ring(float s, float side) {
+// |y| = 0.25): a flattened fan of pleats that twist towards the neck. A ring
+// of fewer points has fewer pleats, so that they never fold onto each
+// other's samples.
+ring wrapper_ring(float s, float side, int segments) {
   // Radius along the end: out from the tip, widest near it, narrowing to
   // the neck.
   static constexpr float at[] = {0.0f, 0.04f, 0.1f, 0.3f, 0.55f, 0.8f, 1.0f};
@@ -134,30 +154,43 @@ ring wrapper_ring(float s, float side) {
   const float pleat = 0.2f * (1.0f - s);
   const float flatten = 0.45f + 0.55f * s * s;
   const float y = side * (0.5f - 0.25f * s);
-  ring out(round_segments);
-  for (int j = 0; j < round_segments; ++j) {
-    const float angle = 2.0f * pi * float(j) / float(round_segments);
-    glm::vec3 p = around_y(r * (1.0f + pleat * std::cos(7.0f * angle + 2.5f * s * side)), y, angle);
+  const float pleats = float(segments / 2 - 1);
+  ring out(segments);
+  for (int j = 0; j < segments; ++j) {
+    const float angle = 2.0f * pi * float(j) / float(segments);
+    glm::vec3 p = around_y(r * (1.0f + pleat * std::cos(pleats * angle + 2.5f * s * side)), y, angle);
     p.z *= flatten;
     out[j] = p;
   }
   return out;
 }
 
-mesh_data wrapped_candy() {
-  static constexpr float end_steps[] = {0.0f, 0.04f, 0.1f, 0.2f, 0.3f, 0.42f, 0.55f, 0.68f, 0.8f, 1.0f};
+// Where the rings of a wrapper end lie, tip (0) to neck (1), per level.
+// Every level keeps a ring at 0.8, where the end has narrowed to the neck's
+// width: without it the step from the wide wrapper to the neck turns the
+// neck's normals towards the body, against the shoulder beside them.
+std::vector<float> wrapper_steps(mesh_detail detail) {
+  switch (detail) {
+    case mesh_detail::full: return {0.0f, 0.04f, 0.1f, 0.2f, 0.3f, 0.42f, 0.55f, 0.68f, 0.8f, 1.0f};
+    case mesh_detail::reduced: return {0.0f, 0.04f, 0.12f, 0.3f, 0.55f, 0.8f, 1.0f};
+    case mesh_detail::coarse: return {0.0f, 0.04f, 0.1f, 0.4f, 0.8f, 1.0f};
+  }
+  return {0.0f, 1.0f};
+}
+
+mesh_data wrapped_candy(mesh_detail detail) {
+  const division d = division_for(detail);
+  const std::vector<float> end_steps = wrapper_steps(detail);
   std::vector<ring> rings;
-  for (float s : end_steps) rings.push_back(wrapper_ring(s, -1.0f));
+  for (float s : end_steps) rings.push_back(wrapper_ring(s, -1.0f, d.segments));
   // The body: an ellipsoid a little longer than the space between the
   // necks, so that it meets each neck with a small waist.
-  constexpr int body_steps = 10;
-  for (int k = 0; k <= body_steps; ++k) {
-    const float y = -0.25f * std::cos(pi * float(k) / float(body_steps));
+  for (int k = 0; k <= d.body_steps; ++k) {
+    const float y = -0.25f * std::cos(pi * float(k) / float(d.body_steps));
     const float q = y / 0.27f;
-    rings.push_back(circle(0.21f * std::sqrt(1.0f - q * q), y));
+    rings.push_back(circle(0.21f * std::sqrt(1.0f - q * q), y, d.segments));
   }
-  for (auto it = std::rbegin(end_steps); it != std::rend(end_steps); ++it)
-    rings.push_back(wrapper_ring(*it, 1.0f));
+  for (auto it = end_steps.rbegin(); it != end_steps.rend(); ++it) rings.push_back(wrapper_ring(*it, 1.0f, d.segments));
   mesh_data m;
   add_tube(m, rings);
   // Lay the candy along x: a quarter turn about z keeps the winding.
@@ -220,17 +253,26 @@ mesh_data rounded_box(float radius, int steps) {
 
 }  // namespace
 
-mesh_data build_mesh(mesh_kind kind) {
+mesh_data build_mesh(mesh_kind kind, mesh_detail detail) {
+  const division d = division_for(detail);
   switch (kind) {
     case mesh_kind::box: return rounded_box(0.0f, 0);
-    case mesh_kind::cylinder: return frustum(0.5f, 0.5f);
-    case mesh_kind::sphere: return sphere();
-    case mesh_kind::capsule: return capsule();
-    case mesh_kind::cup: return frustum(0.35f, 0.5f);
-    case mesh_kind::wrapped_candy: return wrapped_candy();
-    case mesh_kind::rounded_bar: return rounded_box(0.15f, 3);
+    case mesh_kind::cylinder: return frustum(0.5f, 0.5f, d);
+    case mesh_kind::sphere: return sphere(d);
+    case mesh_kind::capsule: return capsule(d);
+    case mesh_kind::cup: return frustum(0.35f, 0.5f, d);
+    case mesh_kind::wrapped_candy: return wrapped_candy(detail);
+    case mesh_kind::rounded_bar: return rounded_box(0.15f, d.rounding_steps);
   }
   return {};
+}
+
+bool has_detail_levels(mesh_kind kind) { return kind != mesh_kind::box; }
+
+mesh_detail detail_for_size(float pixels) {
+  if (pixels >= full_detail_pixels) return mesh_detail::full;
+  if (pixels >= reduced_detail_pixels) return mesh_detail::reduced;
+  return mesh_detail::coarse;
 }
 
 }  // namespace engine::render

@@ -25,6 +25,24 @@ struct mesh_data {
   int triangles() const { return static_cast<int>(indices.size() / 3); }
 };
 
-mesh_data build_mesh(mesh_kind kind);
+// A shape is built at three levels of detail: the full one for a shape seen
+// large, and fewer triangles for one seen small, where the full level's
+// extra triangles would cover a pixel or less each yet cost a software
+// rasteriser as much as large ones. Every level keeps the shape's size,
+// closure and winding.
+enum class mesh_detail : std::uint8_t { full, reduced, coarse };
+inline constexpr int mesh_detail_count = 3;
+
+mesh_data build_mesh(mesh_kind kind, mesh_detail detail = mesh_detail::full);
+
+// False for a shape that is the same at every level (the box).
+bool has_detail_levels(mesh_kind kind);
+
+// The level for a shape whose largest side covers `pixels` of the picture:
+// full from full_detail_pixels, reduced from reduced_detail_pixels, else
+// coarse.
+inline constexpr float full_detail_pixels = 96.0f;
+inline constexpr float reduced_detail_pixels = 32.0f;
+mesh_detail detail_for_size(float pixels);
 
 }  // namespace engine::render

@@ -23,7 +23,7 @@ void null_renderer::end_frame() {
   if (sequence_.end()) ++frames_;
 }
 
-texture_id null_renderer::create_texture(const rgba_image& image) {
+texture_id null_renderer::create_texture(const rgba_image& image, texture_use) {
   if (image.empty()) return {};
   const texture_id id{next_texture_++};
   live_.insert(id.value);

@@ -26,7 +26,7 @@ class null_renderer final : public renderer {
   void end_frame() override;
   frame_stats last_frame_stats() const override { return {}; }
 
-  texture_id create_texture(const rgba_image& image) override;
+  texture_id create_texture(const rgba_image& image, texture_use use) override;
   void destroy_texture(texture_id texture) override;
 
   std::size_t live_textures() const { return live_.size(); }

@@ -53,7 +53,7 @@ class renderer {
   virtual frame_stats last_frame_stats() const = 0;
 
   // An empty handle, logged, if the picture cannot become a texture.
-  virtual texture_id create_texture(const rgba_image& image) = 0;
+  virtual texture_id create_texture(const rgba_image& image, texture_use use) = 0;
   // Unknown or empty handles are ignored.
   virtual void destroy_texture(texture_id texture) = 0;
 };

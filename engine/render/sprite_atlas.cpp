@@ -84,7 +84,7 @@ uv_rect sprite_atlas::uv(const pixel_rect& r) const {
 
 bool sprite_atlas::upload(renderer& target) {
   if (texture_) return true;
-  const texture_id id = target.create_texture(pixels_);
+  const texture_id id = target.create_texture(pixels_, texture_use::scaled);
   if (!id) {
     log_error("atlas " + name_ + ": the renderer cannot hold its picture");
     return false;

@@ -32,7 +32,7 @@ text_texture text_cache::get(std::string_view text, const text_style& style) {
   white.colour = glm::vec4(1.0f);
   const rgba_image picture = fonts_.render(text, white);
   text_texture made;
-  if (!picture.empty()) made = {renderer_.create_texture(picture), {picture.width, picture.height}};
+  if (!picture.empty()) made = {renderer_.create_texture(picture, texture_use::pixel_exact), {picture.width, picture.height}};
   // Kept even when empty, so a text that cannot be drawn is not tried again
   // every frame.
   entries_.emplace(std::move(k), entry{made, frame_});

@@ -17,4 +17,14 @@ struct texture_id {
   friend auto operator<=>(const texture_id&, const texture_id&) = default;
 };
 
+// How a texture is going to be drawn, which decides whether it gets
+// mipmaps:
+//   scaled        a sprite or picture drawn at whatever size the layout
+//                 gives it: with mipmaps, so that it stays smooth drawn small
+//   pixel_exact   a picture made at its size on the screen, such as a line
+//                 of text: no mipmaps, which it would never use and which
+//                 cost a software rasteriser a pass per level each time a
+//                 changing label is made anew
+enum class texture_use : std::uint8_t { scaled, pixel_exact };
+
 }  // namespace engine::render

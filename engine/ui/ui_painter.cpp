@@ -128,7 +128,7 @@ std::optional<render::sprite_frame> ui_painter::find_sprite(const world& w, cons
 render::texture_id ui_painter::texture_of(const std::shared_ptr<const render::rgba_image>& picture) {
   auto it = pictures_.find(picture.get());
   if (it == pictures_.end()) {
-    picture_texture made{picture, render::owned_texture(renderer_, renderer_.create_texture(*picture))};
+    picture_texture made{picture, render::owned_texture(renderer_, renderer_.create_texture(*picture, render::texture_use::scaled))};
     it = pictures_.emplace(picture.get(), std::move(made)).first;
   }
   return it->second.texture.get();

@@ -21,7 +21,7 @@ class counting_renderer final : public engine::render::renderer {
   void end_frame() override {}
   engine::render::frame_stats last_frame_stats() const override { return {}; }
 
-  engine::render::texture_id create_texture(const engine::render::rgba_image& image) override {
+  engine::render::texture_id create_texture(const engine::render::rgba_image& image, engine::render::texture_use) override {
     if (image.empty()) return {};
     ++made;
     last_size = {image.width, image.height};

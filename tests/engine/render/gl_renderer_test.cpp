@@ -8,6 +8,7 @@
 #include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/text_cache.h"
 #include "gl_fixture.h"
@@ -117,7 +118,7 @@ TEST_F(gl_test, highlights_appear_from_quality_one_and_apply_at_once) {
   EXPECT_LT(brightest(0), 155) << "going back down applies too";
 }
 
-TEST_F(gl_test, meshes_are_drawn_once_per_kind) {
+TEST_F(gl_test, meshes_of_a_kind_and_size_share_one_draw) {
   auto scene = looking_at_origin();
   for (int i = 0; i < 300; ++i) {
     const glm::vec3 at(float(i % 20) * 0.1f - 1.0f, -1.0f, -float(i / 20) * 0.1f);
@@ -131,6 +132,67 @@ TEST_F(gl_test, meshes_are_drawn_once_per_kind) {
   EXPECT_EQ(stats.mesh_draw_calls, 3);
   EXPECT_EQ(stats.mesh_instances, 306);
   EXPECT_TRUE(take_log_lines().empty()) << "no GL errors";
+}
+
+// A shape seen small is drawn with fewer triangles; how small counts in the
+// 3D picture's pixels, so a quality with a smaller picture goes coarser
+// sooner. The test screen is 192 pixels high with a 60 degree view: a
+// length of one at depth five covers about 33 pixels at full resolution.
+TEST_F(gl_test, shapes_seen_small_are_drawn_with_fewer_triangles) {
+  struct level_case {
+    int quality;
+    float size;
+    mesh_detail detail;
+  };
+  const level_case cases[] = {
+      {2, 3.0f, mesh_detail::full},    {2, 2.0f, mesh_detail::reduced}, {2, 0.5f, mesh_detail::coarse},
+      {0, 3.0f, mesh_detail::reduced}, {0, 0.9f, mesh_detail::coarse},
+  };
+  for (const auto& c : cases) {
+    gl_->set_quality(c.quality);
+    auto scene = looking_at_origin();
+    scene.meshes.push_back(lit(mesh_kind::sphere, scaled(c.size)));
+    draw(&scene);
+    EXPECT_EQ(gl_->last_frame_stats().triangles, build_mesh(mesh_kind::sphere, c.detail).triangles())
+        << "quality " << c.quality << ", size " << c.size;
+  }
+  // One draw per kind and level in a frame; the box has one level.
+  gl_->set_quality(2);
+  auto scene = looking_at_origin();
+  for (float size : {3.0f, 0.5f, 0.4f}) {
+    scene.meshes.push_back(lit(mesh_kind::sphere, scaled(size)));
+    scene.meshes.push_back(lit(mesh_kind::box, scaled(size)));
+  }
+  const rgba_image shot = draw(&scene);
+  EXPECT_EQ(gl_->last_frame_stats().mesh_draw_calls, 3);
+  EXPECT_FALSE(looks_like(shot.pixel(54, 96), blue)) << "the large sphere covers the middle";
+}
+
+// Sprites drawn small are smoothed from their mipmaps; pictures made for
+// the screen (text) have none and are meant to be drawn at their size.
+TEST_F(gl_test, only_scaled_textures_are_smoothed_when_drawn_small) {
+  // Stripes three texels wide: drawn at an eighth of their size without
+  // mipmaps, some pixels land inside one stripe and show it pure.
+  rgba_image stripes(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const std::uint8_t v = (x / 3) % 2 ? 255 : 0;
+      auto* p = stripes.at(x, y);
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  owned_texture scaled_stripes(*gl_, gl_->create_texture(stripes, texture_use::scaled));
+  owned_texture exact_stripes(*gl_, gl_->create_texture(stripes, texture_use::pixel_exact));
+  const std::vector<ui_quad> quads = {quad({0, 0}, {8, 8}, glm::vec4(1.0f), scaled_stripes.get()),
+                                      quad({20, 0}, {28, 8}, glm::vec4(1.0f), exact_stripes.get())};
+  const rgba_image shot = draw(nullptr, quads, {0, 0, 0, 1});
+  int scaled_far_from_grey = 0, exact_far_from_grey = 0;
+  for (int x = 0; x < 8; ++x) {
+    if (std::abs(int(at_screen(shot, x, 4).r) - 128) > 48) ++scaled_far_from_grey;
+    if (std::abs(int(at_screen(shot, 20 + x, 4).r) - 128) > 48) ++exact_far_from_grey;
+  }
+  EXPECT_EQ(scaled_far_from_grey, 0);
+  EXPECT_GT(exact_far_from_grey, 0);
 }
 
 TEST_F(gl_test, a_line_crosses_the_view_at_its_height) {
@@ -242,7 +304,7 @@ TEST_F(gl_test, window_is_the_portrait_pelmo_window_and_reports_events) {
 }
 
 TEST_F(gl_test, textures_it_cannot_make_are_refused_not_faked) {
-  EXPECT_FALSE(gl_->create_texture(rgba_image()));
+  EXPECT_FALSE(gl_->create_texture(rgba_image(), texture_use::scaled));
   gl_->destroy_texture(texture_id{12345});  // unknown: ignored
   const ui_quad unknown = quad({0, 0}, {10, 10}, {1, 0, 0, 1}, texture_id{12345});
   EXPECT_TRUE(looks_like(draw(nullptr, {&unknown, 1}).pixel(5, screen.y - 5), red)) << "drawn as plain colour";

@@ -19,7 +19,7 @@ TEST(null_renderer, accepts_a_full_frame_and_draws_nothing) {
   take_log_lines();
   null_renderer r;
   EXPECT_FALSE(r.draws());
-  const texture_id picture = r.create_texture(rgba_image(4, 4));
+  const texture_id picture = r.create_texture(rgba_image(4, 4), texture_use::scaled);
   EXPECT_TRUE(picture);
   ui_quad textured;
   textured.max = {10, 10};
@@ -42,9 +42,9 @@ TEST(null_renderer, accepts_a_full_frame_and_draws_nothing) {
 
 TEST(null_renderer, textures_are_distinct_and_an_empty_picture_makes_none) {
   null_renderer r;
-  const texture_id a = r.create_texture(rgba_image(1, 1)), b = r.create_texture(rgba_image(1, 1));
+  const texture_id a = r.create_texture(rgba_image(1, 1), texture_use::scaled), b = r.create_texture(rgba_image(1, 1), texture_use::scaled);
   EXPECT_NE(a, b);
-  EXPECT_FALSE(r.create_texture(rgba_image()));
+  EXPECT_FALSE(r.create_texture(rgba_image(), texture_use::scaled));
   r.destroy_texture(texture_id{999});
   EXPECT_EQ(r.live_textures(), 2u);
 }
