@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace pelmo_app {
 
@@ -79,8 +80,14 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
       if (!v) return std::nullopt;
       unsigned long long n = 0;
       if (!whole(*v, n)) return std::nullopt;
-      if (a == "--seed") o.seed = n;
-      else o.frames = static_cast<int>(n);
+      if (a == "--seed") {
+        o.seed = n;
+      } else if (n > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+        error = "--frames takes at most " + std::to_string(std::numeric_limits<int>::max()) + ", got \"" + *v + "\"";
+        return std::nullopt;
+      } else {
+        o.frames = static_cast<int>(n);
+      }
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
