@@ -111,10 +111,12 @@ std::size_t slot_of(mesh_kind kind, mesh_detail detail) {
   return std::size_t(kind) * mesh_detail_count + std::size_t(detail);
 }
 
+// How far ahead of the eye the instance's centre is.
+float view_depth(const glm::mat4& model, const glm::mat4& view_projection) { return (view_projection * model[3]).w; }
+
 // How large the instance looks: its largest side, in pixels, at the depth
 // of its centre. Nothing at or behind the eye plane is small.
-float projected_size(const glm::mat4& model, const glm::mat4& view_projection, float pixels_per_unit) {
-  const float depth = (view_projection * model[3]).w;
+float projected_size(const glm::mat4& model, float depth, float pixels_per_unit) {
   if (depth <= 1e-4f) return full_detail_pixels;
   const float side = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                glm::length(glm::vec3(model[2]))});
@@ -123,8 +125,9 @@ float projected_size(const glm::mat4& model, const glm::mat4& view_projection, f
 
 }  // namespace
 
-std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create() {
+std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create(const flush_policy& flushing) {
   auto pass = std::unique_ptr<gl_mesh_pass>(new gl_mesh_pass());
+  pass->flushing_ = flushing;
   // Every preset's shaders now, so that changing the quality never stalls a
   // frame on a compile.
   for (int level = lowest_quality; level <= highest_quality; ++level)
@@ -195,10 +198,18 @@ void gl_mesh_pass::upload_meshes() {
 void gl_mesh_pass::draw(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit,
                         const quality_preset& quality, frame_stats& stats) {
   for (auto& m : meshes_) m.batch.clear();
-  for (const auto& instance : scene.meshes) {
-    if (std::size_t(instance.mesh) >= std::size_t(mesh_kind_count)) continue;
+  // Nearest first, so that the depth test turns away more of what lies
+  // behind before it is shaded.
+  by_depth_.clear();
+  for (std::size_t i = 0; i < scene.meshes.size(); ++i)
+    if (std::size_t(scene.meshes[i].mesh) < std::size_t(mesh_kind_count))
+      by_depth_.push_back({view_depth(scene.meshes[i].model, view_projection), i});
+  std::stable_sort(by_depth_.begin(), by_depth_.end(),
+                   [](const depth_key& a, const depth_key& b) { return a.depth < b.depth; });
+  for (const depth_key& key : by_depth_) {
+    const mesh_instance& instance = scene.meshes[key.index];
     const mesh_detail detail = has_detail_levels(instance.mesh)
-                                   ? detail_for_size(projected_size(instance.model, view_projection, pixels_per_unit))
+                                   ? detail_for_size(projected_size(instance.model, key.depth, pixels_per_unit))
                                    : mesh_detail::full;
     meshes_[slot_of(instance.mesh, detail)].batch.push_back(
         {instance.model, normal_matrix(instance.model), instance.colour,
@@ -223,6 +234,7 @@ void gl_mesh_pass::draw(const scene_draw_list& scene, const glm::mat4& view_proj
     glBindVertexArray(m.vertex_array);
     m.instances->upload(GL_ARRAY_BUFFER, m.batch);
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(m.batch.size()));
+    if (flushing_.after_each_mesh_draw) glFlush();
     stats.mesh_draw_calls += 1;
     stats.mesh_instances += int(m.batch.size());
     stats.triangles += m.triangles * int(m.batch.size());

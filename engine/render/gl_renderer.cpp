@@ -24,9 +24,10 @@ bool is_software_rasteriser() {
 std::unique_ptr<gl_renderer> gl_renderer::create(window& target, const gl_options& options) {
   const bool software = is_software_rasteriser();
   const bool multisample = !software || options.multisample_in_software;
-  auto meshes = gl_mesh_pass::create();
+  const flush_policy flushing = flush_policy_for(software);
+  auto meshes = gl_mesh_pass::create(flushing);
   auto lines = gl_line_pass::create();
-  auto ui = gl_ui_pass::create();
+  auto ui = gl_ui_pass::create(flushing);
   auto scene_target = gl_scene_target::create();
   if (!meshes || !lines || !ui || !scene_target) return nullptr;
   return std::unique_ptr<gl_renderer>(new gl_renderer(target, software, multisample, std::move(meshes), std::move(lines),

@@ -24,14 +24,14 @@ GLuint make_texture(int width, int height, bool mipmaps) {
 }  // namespace
 
 gl_textures::gl_textures() {
-  white_ = make_texture(1, 1, false);
+  white_ = {make_texture(1, 1, false), {1, 1}, texture_use::pixel_exact};
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
 }
 
 gl_textures::~gl_textures() {
-  for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
-  glDeleteTextures(1, &white_);
+  for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.name);
+  glDeleteTextures(1, &white_.name);
 }
 
 texture_id gl_textures::create(const rgba_image& image, texture_use use) {
@@ -60,18 +60,18 @@ texture_id gl_textures::create(const rgba_image& image, texture_use use) {
   }
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   const texture_id id{next_++};
-  textures_.emplace(id.value, name);
+  textures_.emplace(id.value, gl_texture{name, {image.width, image.height}, use});
   return id;
 }
 
 void gl_textures::destroy(texture_id id) {
   auto it = textures_.find(id.value);
   if (it == textures_.end()) return;
-  glDeleteTextures(1, &it->second);
+  glDeleteTextures(1, &it->second.name);
   textures_.erase(it);
 }
 
-GLuint gl_textures::find(texture_id id) const {
+const gl_texture& gl_textures::find(texture_id id) const {
   auto it = textures_.find(id.value);
   return it == textures_.end() ? white_ : it->second;
 }

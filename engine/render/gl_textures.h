@@ -8,11 +8,18 @@
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include "engine/render/image.h"
 #include "engine/render/texture_id.h"
 
 namespace engine::render {
+
+struct gl_texture {
+  GLuint name = 0;
+  glm::ivec2 size{1};
+  texture_use use = texture_use::scaled;
+};
 
 class gl_textures {
  public:
@@ -23,16 +30,17 @@ class gl_textures {
 
   texture_id create(const rgba_image& image, texture_use use);
   void destroy(texture_id id);
-  // The GL name of a texture; the plain white texture for the empty handle
-  // and for handles that name nothing, so an untextured quad shows its
-  // colour.
-  GLuint find(texture_id id) const;
+  // A texture's GL name, size and use; the plain white texture for the
+  // empty handle and for handles that name nothing, so an untextured quad
+  // shows its colour.
+  const gl_texture& find(texture_id id) const;
+  const gl_texture& white() const { return white_; }
   std::size_t size() const { return textures_.size(); }
 
  private:
-  GLuint white_ = 0;
+  gl_texture white_;
   std::uint32_t next_ = 1;
-  std::unordered_map<std::uint32_t, GLuint> textures_;
+  std::unordered_map<std::uint32_t, gl_texture> textures_;
 };
 
 }  // namespace engine::render

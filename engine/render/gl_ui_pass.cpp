@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl_attributes.h"
+#include "engine/render/ui_quad_pixels.h"
 
 namespace engine::render {
 namespace {
@@ -38,14 +39,15 @@ void main() { o_colour = mix(vec4(1.0), texture(u_texture, v_uv), v_textured) * 
 
 }  // namespace
 
-std::unique_ptr<gl_ui_pass> gl_ui_pass::create() {
+std::unique_ptr<gl_ui_pass> gl_ui_pass::create(const flush_policy& flushing) {
   auto program = gl_program::build("ui", vertex_source, fragment_source);
   if (!program) return nullptr;
-  return std::unique_ptr<gl_ui_pass>(new gl_ui_pass(std::move(*program)));
+  return std::unique_ptr<gl_ui_pass>(new gl_ui_pass(std::move(*program), flushing));
 }
 
-gl_ui_pass::gl_ui_pass(gl_program program)
+gl_ui_pass::gl_ui_pass(gl_program program, const flush_policy& flushing)
     : program_(std::move(program)),
+      flushing_(flushing),
       projection_(program_.uniform("u_projection")),
       texture_unit_(program_.uniform("u_texture")) {
   glGenVertexArrays(1, &vertex_array_);
@@ -54,19 +56,30 @@ gl_ui_pass::gl_ui_pass(gl_program program)
   static_assert(sizeof(vertex) == sizeof(float) * 9, "vertex must be tightly packed");
   set_float_attributes(0, {2, 2, 4, 1});
   glBindVertexArray(0);
+  glGenSamplers(1, &nearest_sampler_);
+  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 gl_ui_pass::~gl_ui_pass() {
   glDeleteVertexArrays(1, &vertex_array_);
+  glDeleteSamplers(1, &nearest_sampler_);
 }
 
 void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const gl_textures& textures,
                       frame_stats& stats) {
   vertices_.clear();
   runs_.clear();
-  for (const auto& q : quads) {
-    const glm::vec4 colour(glm::vec3(q.colour) * q.colour.a, q.colour.a);
+  for (const auto& given : quads) {
+    const glm::vec4 colour(glm::vec3(given.colour) * given.colour.a, given.colour.a);
     if (colour.a <= 0.0f) continue;
+    const gl_texture& texture = textures.find(given.texture);
+    const bool textured = texture.name != textures.white().name;
+    const bool nearest = textured && texture.use == texture_use::pixel_exact &&
+                         shows_texels_one_to_one(given, texture.size);
+    const ui_quad q = nearest ? on_whole_pixels(given) : given;
     const glm::vec2 pivot = q.min + q.pivot * (q.max - q.min);
     const float angle = glm::radians(q.rotation_degrees);
     const float c = std::cos(angle), s = std::sin(angle);
@@ -74,8 +87,6 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
       const glm::vec2 d = corner - pivot;
       return pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
     };
-    const GLuint texture = textures.find(q.texture);
-    const bool textured = texture != textures.find({});
     // Picture rows run from the top; screen y runs up.
     const float t = textured ? 1.0f : 0.0f;
     const vertex bottom_left{place(q.min), {q.uv.min.x, q.uv.max.y}, colour, t};
@@ -83,13 +94,15 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
     const vertex top_right{place(q.max), {q.uv.max.x, q.uv.min.y}, colour, t};
     const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour, t};
     // A plain quad ignores the texture, so it joins whatever run is open;
-    // only a textured quad of another texture starts a new draw.
-    if (runs_.empty() || (textured && runs_.back().textured && runs_.back().texture != texture))
-      runs_.push_back({texture, GLint(vertices_.size()), 0, false});
+    // only a textured quad of another texture or sampling starts a new draw.
+    if (runs_.empty() ||
+        (textured && runs_.back().textured && (runs_.back().texture != texture.name || runs_.back().nearest != nearest)))
+      runs_.push_back({texture.name, GLint(vertices_.size()), 0});
     run& current = runs_.back();
     if (textured && !current.textured) {
-      current.texture = texture;
+      current.texture = texture.name;
       current.textured = true;
+      current.nearest = nearest;
     }
     vertices_.insert(vertices_.end(), {bottom_left, bottom_right, top_right, bottom_left, top_right, top_left});
     current.count += 6;
@@ -108,10 +121,17 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertex_array_);
   buffer_.upload(GL_ARRAY_BUFFER, vertices_);
+  int since_flush = 0;
   for (const auto& r : runs_) {
     glBindTexture(GL_TEXTURE_2D, r.texture);
+    glBindSampler(0, r.nearest ? nearest_sampler_ : 0);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    if (flushing_.ui_draws_per_flush > 0 && ++since_flush == flushing_.ui_draws_per_flush) {
+      glFlush();
+      since_flush = 0;
+    }
   }
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   stats.ui_draw_calls += int(runs_.size());

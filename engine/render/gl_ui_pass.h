@@ -1,6 +1,8 @@
 // The UI pass: screen-space quads in list order, alpha-blended over what is
 // drawn, batched into one draw per run of quads sharing a texture (plain
-// quads join any run). Needs a current GL context for its whole life.
+// quads join any run). A quad showing a text-like texture pixel for pixel
+// is put on whole pixels and read from its nearest texels (see
+// ui_quad_pixels.h). Needs a current GL context for its whole life.
 #pragma once
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/gl_flush_policy.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_stream.h"
 #include "engine/render/gl_textures.h"
@@ -20,7 +23,7 @@ namespace engine::render {
 
 class gl_ui_pass {
  public:
-  static std::unique_ptr<gl_ui_pass> create();
+  static std::unique_ptr<gl_ui_pass> create(const flush_policy& flushing);
   ~gl_ui_pass();
   gl_ui_pass(const gl_ui_pass&) = delete;
   gl_ui_pass& operator=(const gl_ui_pass&) = delete;
@@ -41,12 +44,15 @@ class gl_ui_pass {
     GLint first;
     GLsizei count;
     bool textured = false;  // holds a textured quad, so its texture is fixed
+    bool nearest = false;   // its textured quads show their texels one to one
   };
-  explicit gl_ui_pass(gl_program program);
+  gl_ui_pass(gl_program program, const flush_policy& flushing);
 
   gl_program program_;
+  flush_policy flushing_;
   GLint projection_, texture_unit_;
   GLuint vertex_array_ = 0;
+  GLuint nearest_sampler_ = 0;
   gl_stream buffer_;
   std::vector<vertex> vertices_;
   std::vector<run> runs_;

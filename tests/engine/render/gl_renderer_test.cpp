@@ -195,6 +195,36 @@ TEST_F(gl_test, only_scaled_textures_are_smoothed_when_drawn_small) {
   EXPECT_GT(exact_far_from_grey, 0);
 }
 
+// A label placed between pixels by its layout still shows its glyphs'
+// pixels as they were drawn; a sprite there is blended as before.
+TEST_F(gl_test, pictures_made_for_the_screen_stay_sharp_between_pixels) {
+  // Columns one texel wide, alternately black and white.
+  rgba_image columns(16, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      auto* p = columns.at(x, y);
+      p[0] = p[1] = p[2] = x % 2 ? 255 : 0;
+      p[3] = 255;
+    }
+  owned_texture exact(*gl_, gl_->create_texture(columns, texture_use::pixel_exact));
+  owned_texture scaled(*gl_, gl_->create_texture(columns, texture_use::scaled));
+  const std::vector<ui_quad> quads = {quad({10.5f, 20.4f}, {26.5f, 28.4f}, glm::vec4(1.0f), exact.get()),
+                                      quad({40.5f, 20.4f}, {56.5f, 28.4f}, glm::vec4(1.0f), scaled.get())};
+  const rgba_image shot = draw(nullptr, quads, {1, 0, 0, 1});
+  int exact_pure = 0, exact_columns = 0, scaled_grey = 0;
+  for (int x = 0; x < 16; ++x) {
+    const glm::u8vec4 e = at_screen(shot, 11 + x, 24);
+    if (looks_like(e, {0, 0, 0, 255}) || looks_like(e, {255, 255, 255, 255})) ++exact_pure;
+    if (looks_like(e, x % 2 ? glm::u8vec4{255, 255, 255, 255} : glm::u8vec4{0, 0, 0, 255})) ++exact_columns;
+    if (std::abs(int(at_screen(shot, 41 + x, 24).r) - 128) < 48) ++scaled_grey;
+  }
+  EXPECT_EQ(exact_pure, 16) << "every pixel of the label is one of its texels";
+  // Moved onto whole pixels by under half a pixel: 10.5 rounds up to 11.
+  EXPECT_EQ(exact_columns, 16) << "in their order, from the rounded corner";
+  EXPECT_GT(scaled_grey, 8) << "a scaled picture between pixels is blended";
+  EXPECT_TRUE(looks_like(at_screen(shot, 10, 24), {255, 0, 0, 255})) << "nothing left of the label";
+}
+
 TEST_F(gl_test, a_line_crosses_the_view_at_its_height) {
   auto scene = looking_at_origin();
   scene.lines.push_back({{-3, -1, 0}, {3, -1, 0}, 0.2f, {1, 1, 0, 1}});
