@@ -5,12 +5,15 @@
 //
 //   render_frame [--frames=600]
 //
-// Each frame is timed from begin_frame to the end of the GPU's work (a
-// glFinish after presenting, so work the driver queued is counted). Prints
-// median and 95th percentile per quality level against the 60 Hz budget,
-// with the CPU time of all threads per frame, then each pass alone, and the
-// start-up to the first drawn frame against its 1 s goal; every figure is
-// from this one run.
+// Frames are drawn one after another as the game loop draws them, each
+// timed from the end of the last one's end_frame to the end of its own (the
+// driver may still be drawing the last while this one is prepared, never
+// more; the run ends with a glFinish, so no drawing goes uncounted).
+// Prints median and 95th percentile per quality level against the 60 Hz
+// budget, with the CPU time of all threads per frame, then each pass alone,
+// one frame waited for from its start until it is drawn, and the start-up
+// to the first drawn frame against its 1 s goal; every figure is from this
+// one run.
 #include <stdlib.h>
 #include <time.h>
 
@@ -68,7 +71,7 @@ struct passes {
 };
 
 void draw_one(gl_renderer& gl, window& win, stage& s, const render_bench::scene_size& size, texture_id picture,
-              text_cache& texts, int frame, passes parts = {}) {
+              text_cache& texts, int frame, passes parts = {}, bool wait = true) {
   const glm::ivec2 viewport = win.drawable_size();
   render_bench::build_machine(s.scene, size, float(frame) / 60.0f);
   render_bench::build_screen(s.quads, size, viewport, picture, texts, frame);
@@ -77,20 +80,35 @@ void draw_one(gl_renderer& gl, window& win, stage& s, const render_bench::scene_
   if (parts.ui) gl.draw_ui(s.quads);
   gl.end_frame();
   texts.end_frame();
-  glFinish();
+  if (wait) glFinish();
 }
+
+// How a row's frames are timed.
+enum class timing {
+  // As the game loop draws them: one after another, each from the end of
+  // the last one's end_frame to the end of its own. The driver may still be
+  // drawing the last frame while this one is prepared, never more (the
+  // renderer keeps one frame in flight).
+  frame_to_frame,
+  // Each on its own: from begin_frame until the driver has drawn it all
+  // (glFinish), with nothing of the next frame overlapping.
+  waited_for,
+};
 
 // Times `frames` frames at a quality level and prints one table row.
 void measure_level(gl_renderer& gl, window& win, const std::string& label, int level, int frames, stage& s,
-                   texture_id picture, text_cache& texts, passes parts = {}) {
+                   texture_id picture, text_cache& texts, passes parts = {},
+                   timing how = timing::frame_to_frame) {
   const render_bench::scene_size size;
+  const bool wait = how == timing::waited_for;
   gl.set_quality(level);
-  for (int f = 0; f < 30; ++f) draw_one(gl, win, s, size, picture, texts, f, parts);  // warm up
+  for (int f = 0; f < 30; ++f) draw_one(gl, win, s, size, picture, texts, f, parts, true);  // warm up
   std::vector<double> times;
   const double cpu_before = process_cpu_ms();
   for (int f = 0; f < frames; ++f) {
     const auto t = clock_type::now();
-    draw_one(gl, win, s, size, picture, texts, f, parts);
+    draw_one(gl, win, s, size, picture, texts, f, parts, wait);
+    if (f == frames - 1) glFinish();  // the last frame's drawing counts too
     times.push_back(ms_since(t));
   }
   const double cpu_per_frame = (process_cpu_ms() - cpu_before) / frames;
@@ -144,6 +162,9 @@ int main(int argc, char** argv) {
       measure_level(*gl, *win, std::to_string(level) + ", the 3D pass alone", level, frames, s, picture.get(), texts,
                     {.scene = true, .ui = false});
     measure_level(*gl, *win, "the UI pass alone", 2, frames, s, picture.get(), texts, {.scene = false, .ui = true});
+    // How long one frame takes from its start until it is all drawn.
+    measure_level(*gl, *win, "2, each frame waited for", 2, frames, s, picture.get(), texts, {},
+                  timing::waited_for);
     // The floor under any frame on this machine in this run: one quad over
     // the whole window, presented. A frame over it counts screens of fill.
     std::vector<double> floor_times;
@@ -158,8 +179,8 @@ int main(int argc, char** argv) {
       glFinish();
       floor_times.push_back(ms_since(t));
     }
-    std::printf("| one textured quad over the window | %.2f ms | %.2f ms | | | |\n", percentile(floor_times, 0.5),
-                percentile(floor_times, 0.95));
+    std::printf("| one textured quad over the window, waited for | %.2f ms | %.2f ms | | | |\n",
+                percentile(floor_times, 0.5), percentile(floor_times, 0.95));
     std::printf("\n| start-up to the first drawn frame | %.0f ms | %.2fx of the 1 s goal |\n", startup,
                 startup / startup_goal_ms);
     // The game's atlas is about this size; its PNG is read at start-up.

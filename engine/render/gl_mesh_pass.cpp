@@ -125,9 +125,8 @@ float projected_size(const glm::mat4& model, float depth, float pixels_per_unit)
 
 }  // namespace
 
-std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create(const flush_policy& flushing) {
+std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create() {
   auto pass = std::unique_ptr<gl_mesh_pass>(new gl_mesh_pass());
-  pass->flushing_ = flushing;
   // Every preset's shaders now, so that changing the quality never stalls a
   // frame on a compile.
   for (int level = lowest_quality; level <= highest_quality; ++level)
@@ -234,7 +233,6 @@ void gl_mesh_pass::draw(const scene_draw_list& scene, const glm::mat4& view_proj
     glBindVertexArray(m.vertex_array);
     m.instances->upload(GL_ARRAY_BUFFER, m.batch);
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(m.batch.size()));
-    if (flushing_.after_each_mesh_draw) glFlush();
     stats.mesh_draw_calls += 1;
     stats.mesh_instances += int(m.batch.size());
     stats.triangles += m.triangles * int(m.batch.size());

@@ -13,7 +13,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gl_flush_policy.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_stream.h"
 #include "engine/render/mesh_shapes.h"
@@ -25,7 +24,7 @@ namespace engine::render {
 class gl_mesh_pass {
  public:
   // nullptr, logged, if the shaders do not build.
-  static std::unique_ptr<gl_mesh_pass> create(const flush_policy& flushing);
+  static std::unique_ptr<gl_mesh_pass> create();
   ~gl_mesh_pass();
   gl_mesh_pass(const gl_mesh_pass&) = delete;
   gl_mesh_pass& operator=(const gl_mesh_pass&) = delete;
@@ -70,7 +69,6 @@ class gl_mesh_pass {
   void upload_meshes();
 
   std::array<std::unique_ptr<lit_program>, 8> programs_;
-  flush_policy flushing_;
   std::vector<depth_key> by_depth_;  // this frame's instances, reused
   // By kind, then level of detail.
   std::array<mesh_buffers, mesh_kind_count * mesh_detail_count> meshes_;

@@ -24,10 +24,9 @@ bool is_software_rasteriser() {
 std::unique_ptr<gl_renderer> gl_renderer::create(window& target, const gl_options& options) {
   const bool software = is_software_rasteriser();
   const bool multisample = !software || options.multisample_in_software;
-  const flush_policy flushing = flush_policy_for(software);
-  auto meshes = gl_mesh_pass::create(flushing);
+  auto meshes = gl_mesh_pass::create();
   auto lines = gl_line_pass::create();
-  auto ui = gl_ui_pass::create(flushing);
+  auto ui = gl_ui_pass::create();
   auto scene_target = gl_scene_target::create();
   if (!meshes || !lines || !ui || !scene_target) return nullptr;
   return std::unique_ptr<gl_renderer>(new gl_renderer(target, software, multisample, std::move(meshes), std::move(lines),
@@ -108,7 +107,26 @@ void gl_renderer::end_frame() {
   if (!sequence_.end()) return;
   report_gl_errors();
   window_.present();
+  keep_one_frame_in_flight();
   last_stats_ = stats_;
+}
+
+void gl_renderer::keep_one_frame_in_flight() {
+  // As a double-buffered display does: the driver may draw this frame while
+  // the next one is prepared, but the next is not started before the last
+  // one is drawn. Where presenting does not wait (the offscreen driver), a
+  // software rasteriser otherwise queues frames without bound: a long
+  // screenshot run grew to 1.9 GB.
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (last_frame_drawn_) {
+    glClientWaitSync(last_frame_drawn_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(last_frame_drawn_);
+  }
+  last_frame_drawn_ = drawn;
+}
+
+gl_renderer::~gl_renderer() {
+  if (last_frame_drawn_) glDeleteSync(last_frame_drawn_);
 }
 
 void gl_renderer::report_gl_errors() {

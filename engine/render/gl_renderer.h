@@ -2,7 +2,9 @@
 // the frame's order and window.h for the context). The 3D pass draws at the
 // quality's render scale and sample count and is stretched onto the window;
 // the UI pass draws at the window's resolution. end_frame presents the
-// window. Destroy it before its window.
+// window and then waits until the frame before it is drawn, so that at most
+// one frame is being drawn while the next is prepared. Destroy it before
+// its window.
 //
 // On a software rasteriser (Mesa's llvmpipe, used where there is no GPU)
 // multisampling triples the cost of a frame, so it is left out there unless
@@ -31,6 +33,9 @@ class gl_renderer final : public renderer {
  public:
   // nullptr, logged, if the shaders do not build on this driver.
   static std::unique_ptr<gl_renderer> create(window& target, const gl_options& options = {});
+  ~gl_renderer() override;
+  gl_renderer(const gl_renderer&) = delete;
+  gl_renderer& operator=(const gl_renderer&) = delete;
 
   // True on a software rasteriser (no GPU).
   bool software() const { return software_; }
@@ -54,6 +59,7 @@ class gl_renderer final : public renderer {
               std::unique_ptr<gl_line_pass> lines, std::unique_ptr<gl_ui_pass> ui,
               std::unique_ptr<gl_scene_target> scene_target);
   void report_gl_errors();
+  void keep_one_frame_in_flight();
 
   window& window_;
   std::unique_ptr<gl_mesh_pass> meshes_;
@@ -69,6 +75,7 @@ class gl_renderer final : public renderer {
   glm::vec4 clear_colour_{0.0f};
   frame_stats stats_, last_stats_;
   bool reported_gl_error_ = false;
+  GLsync last_frame_drawn_ = nullptr;  // the fence after the last present
 };
 
 }  // namespace engine::render

@@ -39,15 +39,14 @@ void main() { o_colour = mix(vec4(1.0), texture(u_texture, v_uv), v_textured) * 
 
 }  // namespace
 
-std::unique_ptr<gl_ui_pass> gl_ui_pass::create(const flush_policy& flushing) {
+std::unique_ptr<gl_ui_pass> gl_ui_pass::create() {
   auto program = gl_program::build("ui", vertex_source, fragment_source);
   if (!program) return nullptr;
-  return std::unique_ptr<gl_ui_pass>(new gl_ui_pass(std::move(*program), flushing));
+  return std::unique_ptr<gl_ui_pass>(new gl_ui_pass(std::move(*program)));
 }
 
-gl_ui_pass::gl_ui_pass(gl_program program, const flush_policy& flushing)
+gl_ui_pass::gl_ui_pass(gl_program program)
     : program_(std::move(program)),
-      flushing_(flushing),
       projection_(program_.uniform("u_projection")),
       texture_unit_(program_.uniform("u_texture")) {
   glGenVertexArrays(1, &vertex_array_);
@@ -121,15 +120,10 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertex_array_);
   buffer_.upload(GL_ARRAY_BUFFER, vertices_);
-  int since_flush = 0;
   for (const auto& r : runs_) {
     glBindTexture(GL_TEXTURE_2D, r.texture);
     glBindSampler(0, r.nearest ? nearest_sampler_ : 0);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
-    if (flushing_.ui_draws_per_flush > 0 && ++since_flush == flushing_.ui_draws_per_flush) {
-      glFlush();
-      since_flush = 0;
-    }
   }
   glBindSampler(0, 0);
   glBindVertexArray(0);

@@ -13,7 +13,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gl_flush_policy.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_stream.h"
 #include "engine/render/gl_textures.h"
@@ -23,7 +22,7 @@ namespace engine::render {
 
 class gl_ui_pass {
  public:
-  static std::unique_ptr<gl_ui_pass> create(const flush_policy& flushing);
+  static std::unique_ptr<gl_ui_pass> create();
   ~gl_ui_pass();
   gl_ui_pass(const gl_ui_pass&) = delete;
   gl_ui_pass& operator=(const gl_ui_pass&) = delete;
@@ -46,10 +45,9 @@ class gl_ui_pass {
     bool textured = false;  // holds a textured quad, so its texture is fixed
     bool nearest = false;   // its textured quads show their texels one to one
   };
-  gl_ui_pass(gl_program program, const flush_policy& flushing);
+  explicit gl_ui_pass(gl_program program);
 
   gl_program program_;
-  flush_policy flushing_;
   GLint projection_, texture_unit_;
   GLuint vertex_array_ = 0;
   GLuint nearest_sampler_ = 0;
