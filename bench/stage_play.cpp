@@ -19,7 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/testing/test_runtime.h"
 #include "game/data/coin_balance.h"
-#include "game/data/ransu.h"
+#include "game/data/stage_data_holder.h"
 #include "game/registry.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
-#include "game/ads/REWARD.h"
-#include "game/ads/REWARD2.h"
+#include "game/ads/coin_rewarded_ad.h"
+#include "game/ads/bonus_rewarded_ad.h"
 #include "game/ads/single_instance.h"
 #include "services/ads/ad_units.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
-#include "game/menu/silderr2.h"
-#include "game/menu/silderr3.h"
-#include "game/menu/sliderr.h"
+#include "game/menu/prize_interval_slider.h"
+#include "game/menu/quality_slider.h"
+#include "game/menu/game_speed_slider.h"
 
 namespace pelmo {
 

@@ -11,9 +11,9 @@
 
 #include "../menu/menu_world.h"
 #include "engine/ui/button.h"
-#include "game/ads/AD.h"
-#include "game/ads/REWARD.h"
-#include "game/ads/REWARD2.h"
+#include "game/ads/ads_bootstrap.h"
+#include "game/ads/coin_rewarded_ad.h"
+#include "game/ads/bonus_rewarded_ad.h"
 #include "services/ads/house_ad_network.h"
 
 namespace ads_test {

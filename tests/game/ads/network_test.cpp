@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads_world.h"
-#include "game/ads/AD.h"
-#include "game/ads/AD_GUI.h"
+#include "game/ads/ads_bootstrap.h"
+#include "game/ads/ad_buttons.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_world.h"
-#include "game/ads/AD_GUI.h"
+#include "game/ads/ad_buttons.h"
 #include "game/data/balance_text.h"
 #include "game/data/coin_balance.h"
 

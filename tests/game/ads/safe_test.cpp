@@ -5,7 +5,7 @@
 #include "../game_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/device/SAFE.h"
+#include "game/device/safe_area_panel.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/testing/test_runtime.h"
-#include "game/data/dosimo.h"
-#include "game/data/ransu.h"
+#include "game/data/menu_data_holder.h"
+#include "game/data/stage_data_holder.h"
 #include "game/data/save_data.h"
-#include "game/menu/ikerude.h"
+#include "game/menu/menu_screen.h"
 #include "game/registry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_transform.h"
-#include "game/data/dosimo.h"
+#include "game/data/menu_data_holder.h"
 #include "menu_world.h"
 
 namespace {

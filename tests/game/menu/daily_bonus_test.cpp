@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "game/data/coin_balance.h"
-#include "game/menu/date3.h"
+#include "game/menu/daily_bonus.h"
 #include "game/menu/service_time.h"
 #include "menu_world.h"
 #include "services/notify/utc_text.h"

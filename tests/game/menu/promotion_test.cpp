@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "game/menu/senden.h"
+#include "game/menu/promotion_panel.h"
 #include "menu_world.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "game/data/dosimo.h"
+#include "game/data/menu_data_holder.h"
 #include "game/data/game_settings.h"
-#include "game/menu/ikerude.h"
+#include "game/menu/menu_screen.h"
 #include "game/menu/menu_texts.h"
 #include "menu_world.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/ui/slider.h"
 #include "game/data/game_settings.h"
-#include "game/menu/silderr3.h"
+#include "game/menu/quality_slider.h"
 #include "menu_world.h"
 
 namespace {

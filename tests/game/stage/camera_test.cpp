@@ -6,7 +6,7 @@
 #include "engine/render/scene_parts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/stage/no.h"
+#include "game/stage/camera_turner.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
 #include "game/data/game_settings.h"
-#include "game/stage/PusherScript.h"
-#include "game/stage/aoi.h"
+#include "game/stage/pusher.h"
+#include "game/stage/conveyor.h"
 #include "game/stage/feeder.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/render/scene_parts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
-#include "game/data/ransu.h"
-#include "game/stage/Line.h"
-#include "game/stage/anime.h"
-#include "game/stage/count.h"
-#include "game/stage/koukaon.h"
+#include "game/data/stage_data_holder.h"
+#include "game/stage/weight_line.h"
+#include "game/stage/arm_animations.h"
+#include "game/stage/counter_label.h"
+#include "game/stage/effect_player.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../game_world.h"
-#include "game/data/ransu.h"
+#include "game/data/stage_data_holder.h"
 #include "game/data/save_data.h"
 
 namespace {

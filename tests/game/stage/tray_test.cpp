@@ -6,8 +6,8 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_device.h"
 #include "engine/physics/rigid_body.h"
-#include "game/data/ransu.h"
-#include "game/stage/bbbb.h"
+#include "game/data/stage_data_holder.h"
+#include "game/stage/catch_tray.h"
 
 namespace {
 

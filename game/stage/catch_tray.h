@@ -1,0 +1,53 @@
+// `bbbb`: the catch tray.
+// The catch tray under a machine's front ledge. Every body that lands in it
+// is looked at once:
+//   - a lock (tag "lock") that lands while the next stage is still locked
+//     opens it and plays the unlock animation "ike" on `anime`, once a scene;
+//   - a prize (tag "kasi") or lock is counted under the number its name
+//     gives ("49", or a bundle "butu,1,1,5": one of each listed), removed,
+//     the catch sound plays, the prize panel is refreshed and the tables are
+//     stored at once;
+//   - a weight (tags "omori1" to "omori4") fires its animation "otita" on
+//     `anime1`, `anime2`, `anime4`, or lets `anime3` fall under physics.
+// Anything else (coins, the machine's parts) is ignored.
+#pragma once
+
+#include "engine/audio/sound_clip.h"
+#include "engine/audio/sound_source.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/fields.h"
+#include "engine/physics/rigid_body.h"
+#include "game/data/stage_data_holder.h"
+#include "game/stage/stage_screen.h"
+
+namespace pelmo {
+
+class bbbb : public engine::behaviour {
+  PELMO_COMPONENT(bbbb)
+ public:
+  engine::sound_clip tore, tore2, tore3;
+  engine::ref<engine::sound_source> tama;
+  engine::object_ref anime1;
+  engine::object_ref anime2;
+  engine::ref<engine::physics::rigid_body> anime3;
+  engine::object_ref anime4;
+  engine::ref<ransu> playerScript;
+  engine::ref<gui> playerScript2;
+  engine::object_ref anime;
+  int suji = 0;
+  int str = 0;
+  bool saisyo = false;
+
+  void describe(engine::fields& f) override;
+  void start() override;
+  void contact_begin(const engine::contact& c) override;
+
+ private:
+  void unlock(const std::string& tag);
+  void count_catch(engine::object& body);
+  void react_to_weight(const std::string& tag);
+  // Counts item n; false (logged) when n is no item number.
+  bool count_item(engine::object& body, std::string_view piece, int* n_out);
+};
+
+}  // namespace pelmo

@@ -1,0 +1,18 @@
+#include "game/stage/pusher.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace pelmo {
+
+void PusherScript::start() { initPosition = owner().world_position(); }
+
+void PusherScript::update() {
+  const double t = the_world().time().game_time;
+  newPosition = initPosition + glm::vec3(0.0f, 0.0f, static_cast<float>(0.5 * std::sin(1.15 * t)));
+  if (auto* body = owner().get<engine::physics::rigid_body>()) body->move_position(newPosition);
+}
+
+}  // namespace pelmo
