@@ -1,0 +1,365 @@
+"""The cabinet every stage machine is built on, with the nine machines' own
+parts (towers, weights, lifts, belts, guards), the coin bed and the camera rig."""
+import math
+
+from .build import body, box, clip, mesh, obj, ui_path, wall
+from .looks import rgba
+
+
+FIELD_Z = (-4.5, 3.0)   # back and front edge of the play field
+WIDTH = 8.0             # inside the side walls
+TRAY_HALF = 2.6         # the tray catches |x| < this; the gutters beside it lose
+STEEL = (0.55, 0.58, 0.65)
+GLASS = (0.75, 0.85, 0.95)
+
+STAGE_LOOKS = {  # colour of the machine's trim, of its marquee, and its lock
+    1: ((0.95, 0.55, 0.65), (1.0, 0.85, 0.9)),
+    2: ((0.55, 0.75, 0.95), (0.85, 0.92, 1.0)),
+    3: ((0.65, 0.85, 0.45), (0.9, 1.0, 0.8)),
+    4: ((0.95, 0.75, 0.35), (1.0, 0.92, 0.75)),
+    5: ((0.75, 0.55, 0.95), (0.92, 0.85, 1.0)),
+    6: ((0.35, 0.85, 0.8), (0.8, 1.0, 0.97)),
+    7: ((0.95, 0.45, 0.35), (1.0, 0.85, 0.8)),
+    8: ((0.45, 0.5, 0.9), (0.85, 0.87, 1.0)),
+    9: ((0.95, 0.85, 0.3), (1.0, 0.97, 0.8)),
+}
+LOCK_NAMES = {1: "199", 2: "194", 3: "61", 4: "58", 5: "198", 6: "197", 7: "64", 8: "196", 9: "butu,49,50,51"}
+GOLD = (1.0, 0.82, 0.2)
+
+
+def lock_object(stage, position, **body_extra):
+    return obj(LOCK_NAMES[stage], position, tag="lock",
+               _note="The lock: caught in the tray, it opens the next stage.",
+               components=[body(0.9, **body_extra), box([0.7, 0.5, 0.5]),
+                           mesh("rounded_bar", GOLD, [0.7, 0.5, 0.5], shininess=128, emissive=0.2)],
+               children=[obj("shackle", [0, 0.35, 0], components=[mesh("cylinder", STEEL, [0.45, 0.25, 0.1])])])
+
+
+def tower(stage, x, z, levels, trim):
+    """A stack of blocks on the coin bed with the lock on top: pushed from
+    below, it topples and the lock falls with it. A rail behind it, above
+    the coin bed, keeps it from falling back onto the belts and the pusher."""
+    parts = []
+    y = 0.1
+    for i in range(levels):
+        size = [1.1 - 0.1 * i, 0.5, 0.8]
+        parts.append(obj(f"block{i + 1}", [x, y + 0.25, z], tag="tower",
+                         components=[body(0.6, friction=0.6), box(size), mesh("rounded_bar", trim if i % 2 == 0 else GLASS, size)]))
+        y += 0.5
+    rest = [1.6, 0.25, 0.12]
+    parts.append(obj("backrest", [x, 1.0, z - 0.56], components=[box(rest), mesh("rounded_bar", STEEL, rest, shininess=96)]))
+    parts.append(lock_object(stage, [x, y + 0.25, z]))
+    return parts
+
+
+def weight_block(name, tag, x, z, trim):
+    """A heavy weight lying on the coin bed; the tray (and a landing place)
+    reacts to its tag."""
+    return obj(name, [x, 0.35, z], tag=tag,
+               components=[body(2.5, friction=0.4), box([1.2, 0.5, 0.9]),
+                           mesh("rounded_bar", (0.3, 0.3, 0.35), [1.2, 0.5, 0.9], shininess=64)],
+               children=[obj("band", [0, 0.26, 0], components=[mesh("box", trim, [1.22, 0.04, 0.3])])])
+
+
+def weight(stage, x, z, trim):
+    """A weight with the lock on it: the pusher shoves the pile until the
+    weight tips over the ledge, and the lock with it."""
+    return [weight_block("weight", "weight", x, z, trim), lock_object(stage, [x, 0.95, z])]
+
+
+def conveyor(name, position, length, direction, trim):
+    size = [length, 0.2, 0.8]
+    return obj(name, position, _note="A belt above the field that carries the prizes dropped on it.",
+               components=[box(size), mesh("box", (0.2, 0.2, 0.22), size),
+                           {"type": "aoi", "IsOn": True, "TargetDriveSpeed": 1.5, "DriveDirection": direction,
+                            "_forcePower": 20}],
+               children=[obj("stripe", [0, 0.11, 0], components=[mesh("box", trim, [length, 0.02, 0.15])])])
+
+
+def marquee(stage, trim, light):
+    return [obj("marquee", [0, 3.6, FIELD_Z[0] - 0.2], components=[mesh("box", trim, [WIDTH + 1.0, 1.2, 0.3], emissive=0.3)],
+                children=[obj("number_plate", [0, 0, 0.2], components=[mesh("box", light, [1.2, 0.8, 0.05], emissive=0.6)])]),
+            obj("trim_left", [-WIDTH / 2 - 0.25, 1.8, -0.75], components=[mesh("box", trim, [0.55, 0.12, 7.6])]),
+            obj("trim_right", [WIDTH / 2 + 0.25, 1.8, -0.75], components=[mesh("box", trim, [0.55, 0.12, 7.6])])]
+
+
+BAGS = {1: ("butu,1,2,3", (0.85, 0.55, 0.35), [1.6, 0.3, 0.6]),
+        5: ("butu,25,26,27", (0.75, 0.55, 0.95), [-1.8, 0.3, 0.2]),
+        7: ("butu,37,38,39", (0.95, 0.45, 0.35), [1.7, 0.3, 0.5])}
+
+
+def candy_bag(name, colour, position):
+    """A bag of candy: counted as one of each prize its name lists."""
+    return obj(name, position, tag="kasi", _note="A bag of candy: one of each prize in its name.",
+               components=[body(0.5, friction=0.6), box([0.7, 0.45, 0.5]),
+                           mesh("rounded_bar", colour, [0.7, 0.45, 0.5], shininess=16)],
+               children=[obj("tie", [0, 0.26, 0], components=[mesh("cylinder", GOLD, [0.2, 0.12, 0.2])])])
+
+
+GUTTER_X = (WIDTH / 2 + TRAY_HALF) / 2   # the middle of each gutter, either side
+SHOCK = "effect"                          # the effect clip of the machines' gimmicks
+
+
+def stage3_lift(trim):
+    """Stage 3: the lock waits on a lift high at the back right. The weight
+    "omori1" is pushed over the ledge on the left: landing on the scale pan
+    over the left gutter (or falling into the tray) it starts the lift, which
+    carries the lock down and tips it onto the coin bed."""
+    top, low = [2.6, 2.6, -1.2], [1.9, 0.62, 1.1]
+    lift = obj("lift", top, tag="MoveStage",
+               _note="A platform the lock rides on (aaaa); \"otita\" lowers it, tips it and takes it back up.",
+               components=[box([1.4, 0.15, 1.2]), mesh("box", STEEL, [1.4, 0.15, 1.2], shininess=96),
+                           {"type": "animator", "clips": [clip("lower", 6.0, [
+                               ("", "position", [[0, *top], [2.5, *low], [3.0, *low], [6.0, *top]]),
+                               ("", "rotation", [[0, 0, 0, 0], [3.0, 0, 0, 0], [3.8, 0, 0, 35], [4.6, 0, 0, 35],
+                                                 [5.4, 0, 0, 0]])],
+                               events=[(0, "", "koukaon.wa")], trigger="otita")]},
+                           {"type": "koukaon", "tore3": SHOCK}],
+               children=[obj("lip", [0.66, 0.12, 0], components=[mesh("box", trim, [0.08, 0.1, 1.2])])])
+    pulley = obj("pulley", [top[0], 3.7, top[2]], _note="The lift's cable runs from here.",
+                 components=[mesh("cylinder", STEEL, [0.3, 0.2, 0.3]),
+                             {"type": "line_renderer", "from_object": "stages/stage3/pulley",
+                              "to_object": "stages/stage3/lift", "width": 0.04, "colour": [0.2, 0.2, 0.22, 1]}])
+    lock = lock_object(3, [top[0] - 0.2, top[1] + 0.35, top[2]])
+    lock["components"].append({"type": "aaaa"})
+    pan = obj("landing_pan", [-GUTTER_X, -0.85, FIELD_Z[1] + 0.55],
+              _note="The weight's landing place over the left gutter: a trigger, so what else falls goes on to the drain.",
+              components=[box([1.4, 0.2, 1.1], trigger=True), {"type": "omori", "ita": "stages/stage3/lift"},
+                          mesh("cup", trim, [1.3, 0.2, 1.0])])
+    return [weight_block("weight", "omori1", -2.6, 1.4, trim), pan, lift, pulley, lock]
+
+
+def stage4_hook(trim):
+    """Stage 4: a claw on the left wall holds the lock over the field. The
+    weight "omori3" falling into the tray makes it let go (the tray's
+    reaction), and the lock drops onto the coin bed."""
+    at = [-0.9, 2.0, 0.3]  # the claw stays below the top of the wall, so nothing slides off it out of the machine
+    lock = lock_object(4, at, kinematic=True)
+    lock["_note"] = "Held (kinematic) until the weight falls into the tray."
+    claw = obj("claw", [(-WIDTH / 2 + at[0] - 0.35) / 2, at[1] + 0.1, at[2]],
+               components=[mesh("box", trim, [WIDTH / 2 + at[0] - 0.35, 0.16, 0.3], shininess=64)],
+               children=[obj("jaw", [(WIDTH / 2 + at[0] - 0.35) / 2, -0.15, 0],
+                             components=[mesh("box", STEEL, [0.1, 0.5, 0.36])])])
+    return [weight_block("weight", "omori3", 0.0, 1.5, trim), lock, claw]
+
+
+def tipping_shelf(name, x, direction, load):
+    """A shelf high at the side that tips its load towards the middle when
+    it plays "otita"."""
+    at = [x, 2.2, -0.4]
+    shelf = obj(name, at, components=[
+        {"type": "rigid_body", "mass": 5, "kinematic": True, "friction": 0.3},
+        box([1.3, 0.15, 1.0]), mesh("box", STEEL, [1.3, 0.15, 1.0], shininess=96),
+        {"type": "animator", "clips": [clip("tip", 3.0, [
+            ("", "rotation", [[0, 0, 0, 0], [0.8, 0, 0, 40 * direction], [2.2, 0, 0, 40 * direction],
+                              [3.0, 0, 0, 0]])], events=[(0, "", "koukaon.wa")], trigger="otita")]},
+        {"type": "koukaon", "tore3": SHOCK}])
+    load["position"] = [x, at[1] + 0.36, at[2]]
+    return [shelf, load]
+
+
+def stage5_pair(trim):
+    """Stage 5: two weights joined by a chain. The one tagged "omori2" tips
+    the lock's shelf when it falls into the tray, the one tagged "omori4" the
+    shelf with the bag of candy."""
+    left = weight_block("weight_left", "omori2", -1.1, 1.3, trim)
+    right = weight_block("weight_right", "omori4", 1.1, 1.3, trim)
+    chain = obj("LineRendererObject", _note="The chain between the two weights, kept by Line.",
+                components=[{"type": "line_renderer", "width": 0.06, "colour": rgba(GOLD)},
+                            {"type": "Line", "omori1": "stages/stage5/weight_left",
+                             "omori2": "stages/stage5/weight_right"}])
+    name, colour, _ = BAGS[5]
+    return ([left, right, chain] + tipping_shelf("shelf_left", -2.9, -1, lock_object(5, [0, 0, 0]))
+            + tipping_shelf("shelf_right", 2.9, 1, candy_bag(name, colour, [0, 0, 0])))
+
+
+def corner_guards(trim, left=True, right=True):
+    """Rails across the front corners, above the coin bed: coins and flat
+    prizes pass under them into the gutters, while a tall body pushed along
+    a side wall (a toppled tower's lock, a weight) is steered in towards the
+    tray instead of being lost."""
+    start, end = (WIDTH / 2, 1.0), (TRAY_HALF - 0.3, FIELD_Z[1] - 0.05)
+    dx, dz = start[0] - end[0], end[1] - start[1]
+    length, angle = math.hypot(dx, dz), round(math.degrees(math.atan2(dz, dx)), 2)
+    size = [round(length, 3), 0.3, 0.12]
+    rails = []
+    for side, sign, wanted in (("left", -1, left), ("right", 1, right)):
+        if wanted:
+            rails.append(obj(f"guard_{side}", [sign * (start[0] + end[0]) / 2, 0.37, (start[1] + end[1]) / 2],
+                             rotation=[0, sign * angle, 0],
+                             # A body that never moves, for its smooth face: what it stops slides along it.
+                             components=[{"type": "rigid_body", "kinematic": True, "friction": 0.05}, box(size),
+                                         mesh("rounded_bar", trim, size, shininess=64)]))
+    return rails
+
+
+# The tray's reactions to the weights (bbbb.anime1 to anime4): each weight
+# tag belongs to one machine.
+WEIGHT_REACTIONS = {"anime1": "stages/stage3/lift", "anime2": "stages/stage5/shelf_left",
+                    "anime3": f"stages/stage4/{LOCK_NAMES[4]}", "anime4": "stages/stage5/shelf_right"}
+
+
+def stage_group(stage):
+    trim, light = STAGE_LOOKS[stage]
+    parts = marquee(stage, trim, light)
+    if stage in BAGS and stage != 5:
+        parts.append(candy_bag(*BAGS[stage]))
+    if stage in (1, 2, 6, 7, 8):
+        levels = {1: 2, 2: 2, 6: 2, 7: 2, 8: 3}[stage]
+        x = {1: 0.0, 2: -0.8, 6: 0.6, 7: -0.5, 8: 0.5}[stage]
+        parts += tower(stage, x, 0.8 if stage == 2 else 1.2, levels, trim)  # stage 2's in reach of its belt's pile
+    elif stage == 3:
+        parts += stage3_lift(trim)
+    elif stage == 4:
+        parts += stage4_hook(trim)
+    elif stage == 5:
+        parts += stage5_pair(trim)
+    else:  # stage 9: the big machine, a tower and a weight, the lock on the weight
+        parts += weight(9, 1.2, 1.4, trim)
+        parts += tower(9, -1.4, 1.2, 2, trim)[:-1]
+        parts.append(candy_bag("butu,4,5,6", (0.95, 0.75, 0.3), [-1.4, 1.4, 1.2]))
+    if stage == 2:
+        # It runs to the left: a pile at its right end would push the field's
+        # whole flow (and the lock) against the left wall, where it stalls.
+        parts.append(conveyor("belt", [0, 1.4, -0.7], 5.0, [-1, 0, 0], trim))
+    if stage == 6:
+        parts.append(conveyor("belt_left", [-1.8, 1.4, -0.7], 3.4, [-1, 0, 0.3], trim))
+        parts.append(conveyor("belt_right", [1.8, 1.4, -0.7], 3.4, [1, 0, 0.3], trim))
+    if stage == 9:
+        parts.append(conveyor("belt", [0, 1.4, -0.7], 6.0, [-1, 0, 0], trim))
+    parts += corner_guards(trim, left=stage != 3)  # stage 3's weight is meant for the pan on the left
+    if stage in (4, 8):
+        # A low bumper in the middle of the field splits the flow of prizes.
+        parts.append(obj("bumper", [0, 0.3, 0.2], components=[box([0.5, 0.6, 0.5]), mesh("cylinder", trim, [0.5, 0.6, 0.5])]))
+    return obj(f"stage{stage}", active=False, children=parts)
+
+
+def coin_bed():
+    coins = []
+    r = 0.36
+    rows = 0
+    z = -1.0
+    while z < FIELD_Z[1] - 0.4:
+        offset = r if rows % 2 else 0.0
+        x = -WIDTH / 2 + r + 0.05 + offset
+        while x < WIDTH / 2 - r - 0.05:
+            coins.append({"template": "coin", "position": [round(x, 3), 0.04, round(z, 3)]})
+            x += 2 * r
+        z += r * math.sqrt(3)
+        rows += 1
+    # A second, sparser layer so the bed has some depth to push.
+    for i, c in enumerate(list(coins)):
+        if i % 3 == 0 and c["position"][2] > -0.5:
+            coins.append({"template": "coin", "position": [c["position"][0] + 0.2, 0.11, c["position"][2] + 0.15]})
+    return obj("coins", children=coins, _note=f"The coin bed: {len(coins)} coins laid flat in front of the pusher.")
+
+
+def unlock_fx():
+    star = obj("star", [0, 0, 0], active=False, components=[mesh("rounded_bar", GOLD, [0.8, 0.8, 0.2], emissive=0.8)])
+    rise = clip("unlock", 2.0, [
+        ("star", "active", [[0, True], [2.0, False]]),
+        ("star", "position", [[0, 0, 0, 0], [2.0, 0, 2.5, 0]]),
+        ("star", "rotation", [[0, 0, 0, 0], [2.0, 0, 720, 0]]),
+        ("star", "scale", [[0, 0.5, 0.5, 0.5], [1.0, 1.6, 1.6, 1.6], [2.0, 0.2, 0.2, 0.2]])],
+        events=[(0, "", "koukaon.wa")], trigger="ike")
+    return obj("unlock_fx", [0, 2.5, 2.0], components=[{"type": "animator", "clips": [rise]},
+                                                       {"type": "koukaon", "tore3": "unlock"}], children=[star],
+               _note="The unlock animation \"ike\": a star rises over the ledge to a fanfare.")
+
+
+CAMERA_PIVOT = [0, 0, -0.75]  # the middle of the field, which the camera turns about
+
+
+def camera_rig(ui):
+    """The camera on a rig that the camera controls turn about the field's
+    middle (no, un); the rig's front position is a turn of 180 degrees, so
+    the camera stands at the rig's -z. SABUN widens the view on screens
+    narrower than about 9:17, where the machine's sides would be cut off."""
+    eye = obj("camera", [0, 9.2, -(11.2 - CAMERA_PIVOT[2])], rotation=[-37, 180, 0], components=[
+        {"type": "camera", "field_of_view": 64},
+        {"type": "SABUN", "sabu1": ui_path(ui, "sabun_edge"), "sabu2": ui_path(ui, "sabun_mark")}])
+    return obj("camera_rig", CAMERA_PIVOT, rotation=[0, 180, 0], children=[eye], components=[
+        {"type": "no", "a": "camera_rig"}, {"type": "un", "playerScript": "camera_rig"}])
+
+
+ARM_HINGE = [0, 3.4, 1.6]
+ARM_LENGTH = 3.0
+ARM_REST = 100   # degrees about x: the arm raised behind its hinge
+
+
+def arm(ui):
+    """The arm every machine has over the front of its field: the Drop
+    button swings it down and forwards ("go"), which nudges what lies near
+    the ledge, and back up ("go2"). The swing counts itself on the screen,
+    hides the Drop button and shows it busy until the arm is back."""
+    down = clip("swing down", 1.4, [("", "rotation", [[0, ARM_REST, 0, 0], [0.5, 30, 0, 0], [1.1, -10, 0, 0],
+                                                       [1.4, -30, 0, 0]])],
+                events=[(0, "", "count.kuso"), (0, "", "koukaon.wa"), (1.4, "", "anime.go2")], trigger="go")
+    up = clip("swing up", 1.2, [("", "rotation", [[0, -30, 0, 0], [1.2, ARM_REST, 0, 0]])],
+              events=[(0, "whoosh", "koukaon.wa"), (1.2, "", "count.ikeru"), (1.2, "", "count.kuso2")],
+              trigger="go2")
+    head = [3.6, 0.3, 0.35]
+    swinging = obj("arm", ARM_HINGE, rotation=[ARM_REST, 0, 0], tag="machine", components=[
+        {"type": "rigid_body", "mass": 5, "kinematic": True, "friction": 0.3},
+        {"type": "animator", "clips": [down, up]},
+        {"type": "anime", "arm": "arm"},
+        {"type": "count", "gomi": ui_path(ui, "drop_count"), "migi": ui_path(ui, "drop_busy"),
+         "oku": ui_path(ui, "drop_button")},
+        {"type": "koukaon", "tore3": "slide1"}], children=[
+        obj("rod", [0, -ARM_LENGTH / 2, 0], components=[mesh("cylinder", STEEL, [0.12, ARM_LENGTH, 0.12], shininess=96)]),
+        obj("head", [0, -ARM_LENGTH, 0], components=[box(head), mesh("rounded_bar", GOLD, head, shininess=96)]),
+        obj("whoosh", components=[{"type": "koukaon", "tore3": "slide2"}])])
+    post_height = ARM_HINGE[1] - 2.3
+    posts = [obj(f"arm_post_{side}", [x, 2.3 + post_height / 2, ARM_HINGE[2]],
+                 components=[mesh("box", STEEL, [0.2, post_height, 0.2])])
+             for side, x in (("left", -WIDTH / 2 - 0.25), ("right", WIDTH / 2 + 0.25))]
+    axle = obj("arm_axle", ARM_HINGE, rotation=[0, 0, 90], components=[mesh("cylinder", STEEL, [0.14, WIDTH + 0.5, 0.14])])
+    return [swinging, axle] + posts
+
+
+def drain(name, position, size, colour=None):
+    """Whatever falls here leaves the machine (del)."""
+    parts = [box(size, trigger=True), {"type": "del"}]
+    if colour:
+        parts.append(mesh("box", colour, [size[0], 0.1, size[2]]))
+    return obj(name, position, components=parts)
+
+
+def cabinet(ui):
+    depth = FIELD_Z[1] - FIELD_Z[0]
+    zc = (FIELD_Z[0] + FIELD_Z[1]) / 2
+    parts = [
+        obj("settings", components=[{"type": "physics_settings", "kill_height": -8}]),
+        camera_rig(ui),
+        obj("KOUKA", _note="The machine's one effect source: every effect player (koukaon) plays through it.",
+            components=[{"type": "sound_source", "volume": 0.7}]),
+        obj("sun", components=[{"type": "light", "direction": [-0.35, -1, -0.6], "intensity": 0.75,
+                                "ambient": [0.42, 0.42, 0.46]}]),
+        wall("field", [0, -0.25, zc], [WIDTH + 1.0, 0.5, depth], (0.92, 0.9, 0.86), tag="machine"),
+        wall("wall_left", [-WIDTH / 2 - 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS, tag="machine"),
+        wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS, tag="machine"),
+        wall("wall_back", [0, 1.4, FIELD_Z[0] - 0.25], [WIDTH + 1.0, 3.4, 0.5], STEEL, tag="machine"),
+        obj("pusher", [0, 0.27, -2.8], tag="machine", _note="Slides 0.5 either way of here on its sine stroke.",
+            components=[{"type": "rigid_body", "mass": 20, "kinematic": True, "friction": 0.3},
+                        box([WIDTH - 0.1, 0.5, 2.4]), mesh("box", STEEL, [WIDTH - 0.1, 0.5, 2.4], shininess=96),
+                        {"type": "PusherScript"}]),
+        obj("ledge", [0, -0.02, FIELD_Z[1] - 0.05], components=[mesh("box", (0.85, 0.7, 0.3), [WIDTH + 1.0, 0.08, 0.12], shininess=96)]),
+        obj("tray", [0, -1.6, FIELD_Z[1] + 1.0], tag="tray",
+            _note="Counts what falls over the ledge between the gutters.",
+            components=[box([2 * TRAY_HALF, 1.2, 1.6], trigger=True), {"type": "sound_source", "volume": 0.8},
+                        {"type": "bbbb", "tore": "catch", "tore2": "coin", "tore3": "effect", "tama": "tray",
+                         "playerScript": "stage/data", "playerScript2": "stage/screen", "anime": "unlock_fx",
+                         **WEIGHT_REACTIONS}],
+            children=[obj("basin", [0, -0.8, 0], components=[mesh("box", (0.95, 0.6, 0.7), [2 * TRAY_HALF, 0.1, 1.7])])]),
+        drain("gutter_left", [-GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
+        drain("gutter_right", [GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
+        drain("tray_drain", [0, -2.9, FIELD_Z[1] + 1.0], [2 * TRAY_HALF, 0.4, 1.8]),
+        obj("feeder", [0.3, 3.0, -0.6], _note="The regular feeder.", components=[{"type": "test"}, mesh("cup", STEEL, [0.6, 0.4, 0.6], offset=[0, 0.4, 0])]),
+        obj("special_feeder", [-1.6, 3.0, -0.8], _note="The special feeder.", components=[{"type": "test1"}, mesh("cup", GOLD, [0.5, 0.35, 0.5], offset=[0, 0.4, 0])]),
+        unlock_fx(),
+        *arm(ui),
+        coin_bed(),
+        obj("stages", _note="Each machine's own parts; the stage screen shows only its stage's.",
+            children=[stage_group(s) for s in range(1, 10)]),
+    ]
+    return obj("machine", children=parts, _note="The cabinet every stage machine is built on.")

@@ -1,0 +1,213 @@
+"""The stage screen: its UI canvas (top bar, camera bar, panels), the ad
+buttons and the safe area, and the controller that binds them."""
+from .build import calls, find_path, obj
+from .looks import rgba
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
+    r = {"type": "rect_transform", "anchor_min": list(amin), "anchor_max": list(amax),
+         "anchored_position": list(pos), "size_delta": list(size)}
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def label(name, amin, amax, pos, size, font=44, colour=(0.15, 0.12, 0.18), align="middle centre", text="",
+          pivot=None):
+    return obj(name, components=[rect(amin, amax, pos, size, pivot),
+                                 {"type": "text_label", "text": text, "font_size": font, "colour": rgba(colour), "alignment": align}])
+
+
+def image(name, amin, amax, pos, size, sprite="", colour=(1, 1, 1), alpha=1.0, children=None, raycast=True):
+    c = [rect(amin, amax, pos, size), {"type": "image", "sprite": sprite, "colour": rgba(colour, alpha)}]
+    if not raycast:
+        c[1]["raycast_target"] = False
+    return obj(name, components=c, children=children)
+
+
+def button(name, amin, amax, pos, size, calls, sprite="atlas:button", colour=(1, 1, 1), children=None):
+    return obj(name, components=[rect(amin, amax, pos, size), {"type": "image", "sprite": sprite, "colour": rgba(colour)},
+                                 {"type": "button", "on_click": [{"object": "stage/screen", "call": "gui." + c} for c in calls]}],
+               children=children)
+
+
+FULL = ((0, 0), (1, 1))
+CENTRE = ((0.5, 0.5), (0.5, 0.5))
+WHITE = (1, 1, 1)
+
+
+def panel(name, height, children):
+    return obj(name, components=[rect(*FULL), {"type": "image", "colour": [0, 0, 0, 0.45]}], children=[
+        image("card", *CENTRE, (0, 0), (960, height), sprite="atlas:panel", children=children)])
+
+
+CAMERA = "machine/camera_rig"
+ARM = "machine/arm"
+
+
+def hold_button(name, amin, amax, pos, size, start, stop, sprite=None):
+    """A control that acts while it is held: `start` on press, `stop` on release."""
+    c = [rect(amin, amax, pos, size)]
+    if sprite is not None:
+        c.append({"type": "image", "sprite": sprite, "colour": [1, 1, 1, 1]})
+    c.append({"type": "button", "on_press": calls((CAMERA, start)), "on_release": calls((CAMERA, stop))})
+    return obj(name, components=c)
+
+
+def camera_controls():
+    """The bar at the bottom: the camera help with its two turn arrows (hold
+    to turn), Front and Side, the Right turn button, and the arm's Drop
+    button with its swing counter. The localised pictures come from gui."""
+    right = (1, 0.5)
+    help_panel = image("camera_help", (0, 0.5), (0, 0.5), (190, 0), (340, 200), raycast=False, children=[
+        hold_button("turn_left", (0, 0.5), (0, 0.5), (45, 0), (110, 150), "un.kaim", "un.kaan"),
+        hold_button("turn_right", (1, 0.5), (1, 0.5), (-45, 0), (110, 150), "un.kaim2", "un.kaan2")])
+    front = obj("front_button", components=[rect(right, right, (-560, 0), (160, 160)), {"type": "image", "sprite": ""},
+                                            {"type": "button", "on_click": calls((CAMERA, "un.syou"),
+                                                                                 ("stage/screen", "gui.suberu"))}])
+    side = obj("side_button", components=[rect(right, right, (-380, 0), (160, 160)), {"type": "image", "sprite": ""},
+                                          {"type": "button", "on_click": calls((CAMERA, "un.yoko"),
+                                                                               ("stage/screen", "gui.suberu"))}])
+    turn = hold_button("turn_button", right, right, (-200, 0), (160, 160), "un.kaim2", "un.kaan2", sprite="")
+    drop = obj("drop_button", components=[rect(right, right, (-560, 230), (230, 95)), {"type": "image", "sprite": ""},
+                                          {"type": "button", "on_click": calls((ARM, "anime.go1"))}])
+    busy = image("drop_busy", right, right, (-560, 230), (230, 95), sprite="atlas:button", colour=(0.55, 0.55, 0.6),
+                 alpha=0.7)
+    busy["active"] = False
+    busy["_note"] = "Stands in for the Drop button while the arm swings."
+    tally = image("drop_tally", right, right, (-400, 230), (90, 90), sprite="atlas:button", colour=(1, 0.6, 0.2),
+                  raycast=False, children=[label("drop_count", *FULL, (0, 0), (0, 0), font=44, colour=WHITE,
+                                                 text="0")])
+    tally["_note"] = "How many times the arm has swung in this play."
+    return obj("camera_bar", components=[rect((0, 0), (1, 0), (0, 140), (0, 260))],
+               children=[help_panel, front, side, turn, drop, busy, tally])
+
+
+def sabun_markers():
+    """Two empty rectangles whose distance tells a narrow screen (SABUN):
+    the edge stands on the canvas's right edge, the mark 555 reference pixels
+    right of its middle, so the mark is 30 or more to the right of the edge
+    once the canvas is 1050 or fewer wide (screens narrower than about 9:17;
+    a 9:16 screen is 1080 wide)."""
+    return [obj("sabun_edge", components=[rect((1, 0.5), (1, 0.5), (0, 0), (0, 0))]),
+            obj("sabun_mark", components=[rect(*CENTRE, (555, 0), (0, 0))])]
+
+
+def stage_screen():
+    # label k of the screen's list sits where the panels need it; the list
+    # itself (honyakuyou) is given by path below.
+    L = {}
+
+    def lab(k, *args, **kw):
+        L[k] = None
+        return label(f"label{k}", *args, **kw)
+
+    top = image("top_bar", (0, 1), (1, 1), (0, 0), (0, 170), colour=(0.3, 0.22, 0.42), alpha=0.9, children=[
+        label("coins", (0, 0), (0, 1), (40, 0), (520, 0), font=56, colour=WHITE, align="middle left", pivot=(0, 0.5)),
+        button("prizes_button", (1, 0.5), (1, 0.5), (-400, 0), (170, 130), ["kei"], sprite="atlas:main_kei_en",
+               children=None),
+        button("shop_button", (1, 0.5), (1, 0.5), (-220, 0), (170, 130), ["tuika"], sprite="atlas:main_kane_en"),
+        button("menu_button", (1, 0.5), (1, 0.5), (-70, 0), (110, 110), ["maji"], sprite="atlas:arrow_left"),
+    ])
+    # Pivot on the top edge so the bar hangs from the top.
+    top["components"][0]["pivot"] = [0.5, 1]
+
+    badge = image("unlock_badge", (0.5, 1), (0.5, 1), (0, -250), (640, 130), raycast=False)
+    camera_bar = camera_controls()
+
+    first = obj("first", components=[rect(*FULL), {"type": "image", "colour": [0, 0, 0, 0.35]}], children=[
+        button("start_button", *CENTRE, (0, 0), (560, 300), ["kesi"], sprite=""),
+        lab(0, *CENTRE, (0, -230), (700, 90), font=60, colour=WHITE),
+    ])
+
+    shop_rows = []
+    for i in range(4):
+        y = 330 - i * 150
+        shop_rows += [lab(9 + i, *CENTRE, (-230, y), (420, 90), font=48, align="middle left"),
+                      lab(22 + i, *CENTRE, (80, y), (220, 90), font=44),
+                      button(f"buy{i + 1}", *CENTRE, (320, y), (220, 100), [f"kakin{i + 1}"],
+                             children=[lab(13 + i, *FULL, (0, 0), (0, 0), font=44, colour=WHITE)])]
+    shop = panel("shop", 1300, [
+        lab(8, (0.5, 1), (0.5, 1), (0, -80), (800, 100), font=64),
+        *shop_rows,
+        lab(18, *CENTRE, (-120, -290), (620, 90), font=40),
+        lab(21, *CENTRE, (-120, -290), (620, 90), font=40, colour=(0.85, 0.3, 0.2)),
+        obj("reward_button", components=[rect(*CENTRE, (320, -290), (220, 100)),
+                                          {"type": "image", "sprite": "atlas:button", "colour": [1, 0.85, 0.4, 1]},
+                                          {"type": "button"}],
+            children=[lab(17, *FULL, (0, 0), (0, 0), font=44, colour=WHITE)]),
+        lab(19, *CENTRE, (0, -390), (860, 70), font=32),
+        lab(20, *CENTRE, (0, -490), (860, 110), font=32),
+        button("shop_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["tuikatoji"], sprite="atlas:close"),
+    ])
+
+    keihin = panel("keihin", 1150, [
+        lab(1, (0.5, 1), (0.5, 1), (0, -80), (800, 100), font=64),
+        label("prize_name", *CENTRE, (0, 330), (860, 100), font=54),
+        image("prize_picture", *CENTRE, (0, 40), (440, 440), sprite="atlas:hatena"),
+        label("prize_price", *CENTRE, (0, -240), (860, 80), font=46),
+        label("prize_owned", *CENTRE, (0, -320), (860, 80), font=46),
+        button("next_prize", *CENTRE, (0, -450), (420, 120), ["koukan", "suberu"],
+               children=[lab(2, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
+        button("keihin_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["keitoji"], sprite="atlas:close"),
+    ])
+
+    honto = panel("honto", 760, [
+        lab(3, (0.5, 1), (0.5, 1), (0, -80), (800, 100), font=64),
+        lab(4, *CENTRE, (0, 120), (860, 160), font=48),
+        lab(5, *CENTRE, (0, -20), (860, 100), font=38),
+        button("yes_button", *CENTRE, (-200, -220), (300, 120), ["yameru"],
+               children=[lab(6, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
+        button("no_button", *CENTRE, (200, -220), (300, 120), ["yameta"],
+               children=[lab(7, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
+    ])
+
+    canvas = obj("Canvas", components=[{"type": "canvas"}],
+                 children=[top, badge, camera_bar, first, shop, keihin, honto, *sabun_markers()])
+    add_ads_and_safe_area(canvas)
+
+    labels = [find_path(canvas, f"label{k}") for k in range(26)]
+    assert all(labels), "every one of the 26 labels must be on the screen"
+    images = [find_path(canvas, n) for n in ("camera_help", "front_button", "side_button", "turn_button",
+                                              "drop_button", "start_button", "prizes_button", "shop_button",
+                                              "unlock_badge")]
+    screen = obj("screen", components=[
+        {"type": "sound_source"},
+        {"type": "gui", "piko": "play", "bot": "button", "pure1": "slide1", "pure2": "slide2", "bota": "screen",
+         "kane": find_path(canvas, "coins"), "namae": find_path(canvas, "prize_owned"),
+         "title": find_path(canvas, "prize_name"), "image": find_path(canvas, "prize_picture"),
+         "soubadesu": find_path(canvas, "prize_price"), "playerScript": "data",
+         "first": find_path(canvas, "first"), "shop": find_path(canvas, "shop"),
+         "keihin": find_path(canvas, "keihin"), "honto": find_path(canvas, "honto"),
+         "honyakuyou": labels, "honyakuyou2": images,
+         "boss": [f"machine/stages/stage{s}" for s in range(1, 10)]}])
+    controller = obj("stage", _note="The stage screen's controller and the stage's data holder; the UI is stage_ui.",
+                     children=[obj("data", components=[{"type": "ransu"}]), screen])
+    canvas["_note"] = "The stage screen's UI; a canvas is the root of its tree."
+    return controller, canvas
+
+
+# ---------------------------------------------------------------- ads and the safe area
+
+def add_ads_and_safe_area(canvas):
+    """The ad buttons and covers of the stage screen (bound by AD_GUI) and the
+    panels kept inside the safe area (SAFE); each scene adds the advertising
+    object "AD" (templates/ad.json)."""
+    parts = {c["name"]: c for c in canvas["children"]}
+    card = parts["shop"]["children"][0]
+    reward = next(c for c in card["children"] if c["name"] == "reward_button")
+    card["children"].insert(card["children"].index(reward) + 1,
+                            image("lock1", *CENTRE, (320, -290), (220, 100), colour=(0.2, 0.2, 0.25), alpha=0.5))
+    card["children"].append(obj("inter_button", components=[
+        rect(*CENTRE, (-330, -580), (220, 90)),
+        {"type": "image", "sprite": "atlas:button", "colour": [0.8, 0.78, 0.82, 1]},
+        {"type": "button"}], children=[label("label", *FULL, (0, 0), (0, 0), font=40, text="AD")]))
+    canvas["components"].append({"type": "AD_GUI"})
+    # The bars hang from the safe area's edges; the camera bar sits above
+    # the banner (56 dp of a 360 dp wide screen: 168 reference pixels).
+    bars = [parts["top_bar"], parts["unlock_badge"], parts["camera_bar"]]
+    parts["camera_bar"]["components"][0]["anchored_position"][1] += 170
+    safe = obj("safe", components=[rect(*FULL), {"type": "SAFE"}], children=bars)
+    canvas["children"] = [safe] + [c for c in canvas["children"] if c not in bars]
+    for name in ("first", "shop", "keihin", "honto"):
+        parts[name]["components"].insert(1, {"type": "SAFE"})
