@@ -64,6 +64,7 @@ host::~host() {
   // The objects may still reach the engine parts while they go, and the
   // parts leave the world's systems when they go.
   world_->destroy_all_objects();
+  automation_.reset();
   review_.reset();
   render_.reset();  // its ad layer before the ad network
   ads_.reset();
@@ -84,9 +85,9 @@ int host::list_notifications() {
 }
 
 int host::run_headless() {
-  engine::automation a(*world_);
-  add_commands(a);
-  return run_scripted(a);
+  automation_ = std::make_unique<engine::automation>(*world_);
+  add_commands(*automation_);
+  return run_scripted(*automation_);
 }
 
 int host::run_scripted(engine::automation& a) {
@@ -120,31 +121,39 @@ int host::run_scripted(engine::automation& a) {
 }
 
 int host::run_windowed() {
+  if (!open_windowed()) return 1;
+  // A script or a screenshot drives the frames itself, 1/60 s each.
+  if (opts_.script || opts_.screenshot) return run_scripted(*automation_);
+  while (step()) {
+    if (!render_->window().vsync()) {
+      // Where the display cannot pace frames, keep to the target frame rate.
+      const int fps = std::max(1, world_->platform().target_frame_rate);
+      std::this_thread::sleep_until(last_frame_ + std::chrono::duration<double>(1.0 / fps));
+    }
+  }
+  return 0;
+}
+
+bool host::open_windowed() {
   render_ = render_stack::open(*world_, parts_->ui(), *ads_);
   if (!render_) {
     std::cerr << "pelmo: cannot open the game's window (see the log above); "
                  "--headless runs without one\n";
-    return 1;
+    return false;
   }
-  engine::automation a(*world_);
-  add_commands(a);
-  // A script or a screenshot drives the frames itself, 1/60 s each.
-  if (opts_.script || opts_.screenshot) return run_scripted(a);
+  automation_ = std::make_unique<engine::automation>(*world_);
+  add_commands(*automation_);
+  if (!opts_.script && !opts_.screenshot) world_->load_scene(opts_.scene);
+  last_frame_ = clock::now();
+  return true;
+}
 
-  world_->load_scene(opts_.scene);
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  while (!world_->quit_requested()) {
-    const auto now = clock::now();
-    world_->frame(std::chrono::duration<double>(now - last).count());
-    last = now;
-    if (!render_->window().vsync()) {
-      // Where the display cannot pace frames, keep to the target frame rate.
-      const int fps = std::max(1, world_->platform().target_frame_rate);
-      std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / fps));
-    }
-  }
-  return 0;
+bool host::step() {
+  if (world_->quit_requested()) return false;
+  const auto now = clock::now();
+  world_->frame(std::chrono::duration<double>(now - last_frame_).count());
+  last_frame_ = now;
+  return !world_->quit_requested();
 }
 
 void host::add_commands(engine::automation& a) {

@@ -3,6 +3,7 @@
 // automation's commands that reach them.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "app/network_wiring.h"
@@ -26,6 +27,15 @@ class host {
   // Runs the game as the options ask; the process exit code.
   int run();
 
+  // The windowed game in steps, for a caller that owns the loop (a browser
+  // calls one step per animation frame; run() loops over them itself).
+  // open_windowed: the window and the first scene; false, with the reason
+  // logged, when no window can be had. step: one frame at the wall clock's
+  // pace; false once the game asked to quit.
+  bool open_windowed();
+  bool step();
+  engine::automation& commands() { return *automation_; }
+
  private:
   int run_headless();
   // `pelmo --notifications`: the schedule, one line each.
@@ -36,6 +46,8 @@ class host {
   void add_store_commands(engine::automation& a);
   void add_commands(engine::automation& a);
 
+  using clock = std::chrono::steady_clock;
+
   options opts_;
   engine::component_registry registry_;
   engine::preference_store store_;
@@ -45,6 +57,8 @@ class host {
   std::unique_ptr<services::house_ad_network> ads_;
   std::unique_ptr<network_wiring> network_;
   std::unique_ptr<render_stack> render_;
+  std::unique_ptr<engine::automation> automation_;
+  clock::time_point last_frame_{};
 };
 
 engine::asset_paths default_asset_paths();
