@@ -36,7 +36,7 @@ void rewarded_ad_behaviour::ShowAd() {
 
 void rewarded_ad_behaviour::earned(const services::reward& r) {
   engine::log_info("リワード広告により報酬が付与されました: " + engine::format_number(r.amount) + " " + r.type);
-  coin_balance::money += static_cast<float>(coins_);
+  credit_coins(coins_);
   store_balance(the_world());
 }
 

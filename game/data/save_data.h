@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ inline constexpr std::string_view absent_text = "HA";
 
 inline constexpr std::size_t prize_count_entries = 200;
 inline constexpr std::size_t unlock_entries = 20;
-inline constexpr float first_run_balance = 1500;
+inline constexpr std::int64_t first_run_balance = 1500;
 
 // Every prize never caught (-1); only stage 1 open (entry 0 is 1, others 0).
 const std::array<int, prize_count_entries>& first_run_prize_counts();

@@ -167,10 +167,8 @@ void col::sell(int slot) {
   const int p = holder->matumoto;
   if (p >= 1 && p <= pages) {
     const int n = slots_per_page * (p - 1) + slot;
-    if (holder->gomi[n] >= 1) {
-      --holder->gomi[n];
-      coin_balance::money += static_cast<float>(price[n]);
-    }
+    // A balance too full to take the price keeps the prize.
+    if (holder->gomi[n] >= 1 && credit_coins(price[n])) --holder->gomi[n];
   }
   kana();
   kana2();

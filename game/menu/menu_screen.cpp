@@ -172,7 +172,7 @@ void ikerude::boclose() {
 void ikerude::boclose2() { show(bonus, false); }
 
 void ikerude::grant(int coins) {
-  money += static_cast<float>(coins);
+  credit_coins(coins);
   save();
 }
 void ikerude::pluscoin() { grant(500); }

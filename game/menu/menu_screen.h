@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class ikerude : public engine::behaviour {
  public:
   // The balance itself lives with the game data so that every scene's code
   // reaches it; this is the menu's name for it.
-  static inline float& money = coin_balance::money;
+  static inline std::int64_t& money = coin_balance::money;
 
   engine::ref<engine::sound_source> bota;
   engine::sound_clip bot;

@@ -164,7 +164,7 @@ void gui::yameta() {
 void gui::yameru() { the_world().load_scene("saisyo"); }
 
 void gui::grant(int coins) {
-  coin_balance::money += static_cast<float>(coins);
+  credit_coins(coins);
   save();
 }
 void gui::makemoney() { grant(200); }

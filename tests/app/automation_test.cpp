@@ -44,7 +44,8 @@ TEST_F(game_run, a_first_start_stores_the_first_run_data) {
 TEST_F(game_run, stored_balances_read_back_through_the_menu) {
   const char* cases[][2] = {{"1500", "1500"},          {"9999999", "9999999"},
                             {"12345678", "12345678"},  {"16777216", "16777216"},
-                            {"  250  ", "250"},        {"1.234568E+07", "12345680"}};
+                            {"  250  ", "250"},        {"1.234568E+07", "12345680"},
+                            {"1e+07", "10000000"},     {"3e+09", "3000000000"}};
   std::string script;
   for (auto& c : cases) script += std::string("pref-set MONEY text ") + c[0] + "\nload saisyo\nget ikerude.money\n";
   const auto r = run(script);
@@ -52,6 +53,43 @@ TEST_F(game_run, stored_balances_read_back_through_the_menu) {
   const auto out = lines_of(r.out);
   ASSERT_EQ(out.size(), std::size(cases));
   for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], cases[i][1]) << cases[i][0];
+}
+
+// At balances a float could not hold to the coin, each grant, sale and
+// payment moves the balance by exactly its amount, on the label and in the
+// store. At the most the balance holds, a grant adds nothing and a sale
+// keeps its prize; a payment still goes through.
+TEST_F(game_run, coins_are_exact_at_every_balance) {
+  const long long most = 999999999999999;
+  struct balance_case {
+    long long before;
+    bool full;  // the grant and the sale do not fit
+  };
+  const balance_case cases[] = {{16777216, false},   {16777217, false},        {268435456, false},
+                                {3000000000, false}, {most - 7520, false},     {most, true}};
+  std::string script;
+  for (const auto& c : cases)
+    script += "pref-set MONEY text " + std::to_string(c.before) +
+              "\nload saisyo\nget ikerude.kane\ncall ikerude.kakin4\nget ikerude.money\n"
+              "set dosimo.gomi[1] 1\ncall col.kae\nget ikerude.money\nget dosimo.gomi[1]\n"
+              "load stage1\ncall gui.kesi\nframes 1\nget gui.kane\npref MONEY\n";
+  const auto r = run(script, {"--lang", "en"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 6 * std::size(cases)) << r.out;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const balance_case& c = cases[i];
+    SCOPED_TRACE(c.before);
+    const long long granted = c.full ? c.before : c.before + 7500;  // kakin4
+    const long long sold = c.full ? granted : granted + 20;         // prize 1 sells for 20
+    const std::string* o = &out[6 * i];
+    EXPECT_EQ(o[0], "Coin:" + std::to_string(c.before));
+    EXPECT_EQ(o[1], std::to_string(granted));
+    EXPECT_EQ(o[2], std::to_string(sold));
+    EXPECT_EQ(o[3], c.full ? "1" : "0");
+    EXPECT_EQ(o[4], "Coin:" + std::to_string(sold - 100));
+    EXPECT_EQ(o[5], std::to_string(sold - 100));
+  }
 }
 
 TEST_F(game_run, a_stage_catch_write_stores_both_tables) {

@@ -66,7 +66,7 @@ TEST(interstitial, every_interstitial_button_shows_it_and_a_closed_one_loads_the
     ads_world m("ads_inter");
     ASSERT_TRUE(m.load("saisyo"));
     m.rt.seconds(0.6);
-    const double coins = pelmo::coin_balance::money;
+    const auto coins = pelmo::coin_balance::money;
     m.tap(button);
     m.rt.frames(1);
     ASSERT_TRUE(m.network->shown_ad());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -17,26 +18,32 @@
 namespace pelmo {
 namespace {
 
-TEST(BalanceText, Writes) {
+constexpr std::int64_t most = 999'999'999'999'999;
+
+std::optional<std::int64_t> read(std::string_view text) { return read_balance_text(text, most); }
+
+// Below 10,000,000 the text is what every build wrote; above, whole digits
+// where the float builds wrote an exponent ("1e+07").
+TEST(BalanceText, WritesWholeDigitsAtEverySize) {
   struct written {
-    float money;
+    std::int64_t money;
     std::string text;
   };
   const written cases[] = {
-      {1500, "1500"},         {9999999, "9999999"},   {0, "0"},
-      {-0.0f, "0"},           {100, "100"},           {1000000, "1000000"},
-      {-20, "-20"},           {-9999999, "-9999999"}, {12345678, "12345678"},
-      {16777216, "16777216"}, {10000000, "1e+07"},    {1e10f, "1e+10"},
+      {1500, "1500"},          {9999999, "9999999"},       {0, "0"},
+      {-20, "-20"},            {1000000, "1000000"},       {10000000, "10000000"},
+      {16777217, "16777217"},  {3000000001, "3000000001"}, {most, "999999999999999"},
+      {-most, "-999999999999999"},
   };
   for (const written& c : cases) EXPECT_EQ(write_balance_text(c.money), c.text) << c.money;
 }
 
 TEST(BalanceText, Reads) {
-  struct read {
+  struct read_case {
     std::string text;
-    float money;
+    std::int64_t money;
   };
-  const read cases[] = {
+  const read_case cases[] = {
       {"1500", 1500},
       {" 1500 ", 1500},
       {"\t42\r\n", 42},
@@ -45,18 +52,26 @@ TEST(BalanceText, Reads) {
       {"1.234568E+07", 12345680},
       {"1.234568e+07", 12345680},
       {"1e3", 1000},
-      {"1E-1", 0.1f},
       {"1,234", 1234},
-      {"1,234,567.5", 1234567.5f},
+      {"1,234,567.5", 1234567},
       {"-1,000", -1000},
       {"1.", 1},
-      {".5", 0.5f},
-      {"12345678", 12345678},
-      {"16777216", 16777216},
-      {"9999999", 9999999},
+      {".5", 0},
+      {"2.9", 2},
+      {"-2.9", -2},
+      {"1E-1", 0},
+      {"16777217", 16777217},
+      {"999999999999997", 999999999999997},
+      {"999999999999999", most},
+      {"1000000000000000", most},
+      {"-1000000000000000", -most},
+      {"99999999999999999999999", most},
+      {"-99999999999999999999999", -most},
+      {"3.402823e+38", most},
+      {"1e39", most},
   };
-  for (const read& c : cases) {
-    std::optional<float> money = read_balance_text(c.text);
+  for (const read_case& c : cases) {
+    std::optional<std::int64_t> money = read(c.text);
     ASSERT_TRUE(money.has_value()) << c.text;
     EXPECT_EQ(*money, c.money) << c.text;
   }
@@ -65,41 +80,63 @@ TEST(BalanceText, Reads) {
 TEST(BalanceText, RejectsWhatIsNotANumber) {
   const char* cases[] = {"",     "   ",  "abc",  "1.2.3", "nan",  "NaN",   "inf",  "-inf",
                          "infinity", "1e",   "e5",   "0x10",  "1 2",  "--1",   "+-1",  ".",
-                         "-",    ",5",   "1.5,0", "1e3,", "1e+",  "1e39",  "-1e39", "1500x",
+                         "-",    ",5",   "1.5,0", "1e3,", "1e+",  "1e400", "-1e400", "1500x",
                          "１５００", "1_000"};
-  for (const char* text : cases) EXPECT_EQ(read_balance_text(text), std::nullopt) << text;
+  for (const char* text : cases) EXPECT_EQ(read(text), std::nullopt) << text;
 }
 
-// Every whole balance a player can reach without rounding, and then a sweep
-// of the (all whole) floats above, is stored and read back as itself; below
-// 10,000,000 the text is the plain decimal digits of the integer.
-TEST(BalanceText, EveryBalanceReadsBackAsItself) {
-  constexpr int limit = 1 << 24;
-  for (int n = 0; n <= limit; ++n) {
-    const float money = static_cast<float>(n);
-    const std::string text = write_balance_text(money);
-    if (n < 10000000 && text != std::to_string(n)) FAIL() << n << " written as " << text;
-    std::optional<float> back = read_balance_text(text);
-    if (!back || *back != money) FAIL() << n << " written as " << text;
-    if (n % 7 == 0 && read_balance_text(write_balance_text(-money)) != -money) FAIL() << -n;
-  }
-  const std::uint32_t from = std::bit_cast<std::uint32_t>(static_cast<float>(limit));
+// What the float builds wrote for a whole balance: plain digits below
+// 10,000,000, else the shortest text that reads back as the same float.
+std::string float_build_text(float money) {
+  char text[64];
+  char* end = std::fabs(money) < 1e7f
+                  ? std::to_chars(text, text + sizeof text, static_cast<long>(money)).ptr
+                  : std::to_chars(text, text + sizeof text, money).ptr;
+  return std::string(text, end);
+}
+
+// How the float builds read a text (the grammar is the same; the value
+// became the nearest float).
+std::optional<float> float_build_read(const std::string& text) {
+  std::optional<std::int64_t> whole = read(text);
+  if (!whole) return std::nullopt;
+  float value = 0;
+  const std::string digits = std::to_string(*whole);
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+// A text a float build wrote reads as the number it says (up to `most`),
+// and what this build then writes reads in a float build as the very float
+// it held: nothing is lost moving either way.
+TEST(BalanceText, TextsOfTheFloatBuildsReadAtFaceValueAndBack) {
   const std::uint32_t to = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::max());
-  for (std::uint64_t bits = from; bits <= to; bits += 4099) {
+  for (std::uint64_t bits = std::bit_cast<std::uint32_t>(1.0f); bits <= to; bits += 997) {
     const float money = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-    const std::string text = write_balance_text(money);
-    std::optional<float> back = read_balance_text(text);
-    if (!back || *back != money) FAIL() << money << " written as " << text;
+    if (money != std::trunc(money)) continue;
+    const std::string old_text = float_build_text(money);
+    // Up to nine significant digits: a double holds the text's value exactly.
+    double face = 0;
+    std::from_chars(old_text.data(), old_text.data() + old_text.size(), face);
+    const std::int64_t expected = face >= static_cast<double>(most) ? most : static_cast<std::int64_t>(face);
+    if (read(old_text) != expected) FAIL() << old_text << " does not read as " << expected;
+    if (read("-" + old_text) != -expected) FAIL() << "-" << old_text;
+    if (expected < most && float_build_read(write_balance_text(expected)) != money)
+      FAIL() << old_text << " comes back as " << write_balance_text(expected);
   }
-  EXPECT_EQ(read_balance_text(write_balance_text(std::numeric_limits<float>::max())),
-            std::numeric_limits<float>::max());
+  ASSERT_EQ(float_build_text(3811000064.0f), "3.811e+09");
+  EXPECT_EQ(read("3.811e+09"), 3811000000);  // what it said, not what it held
+  EXPECT_EQ(float_build_read(write_balance_text(3811000000)), 3811000064.0f);
 }
 
-const float locale_sample[] = {1500, 9999999, -20, 12345678, 16777216, 1e10f, 0.5f};
+const std::int64_t locale_sample[] = {1500, 9999999, -20, 12345678, 16777216, 10000000000};
 
+// Written texts, and what "0.5e3" and "1,500" read as.
 std::vector<std::string> written_sample() {
   std::vector<std::string> texts;
-  for (float money : locale_sample) texts.push_back(write_balance_text(money));
+  for (std::int64_t money : locale_sample) texts.push_back(write_balance_text(money));
+  texts.push_back(std::to_string(read("0.5e3").value_or(-1)));
+  texts.push_back(std::to_string(read("1,500").value_or(-1)));
   return texts;
 }
 
@@ -115,10 +152,8 @@ TEST(BalanceText, SameBytesUnderACommaDecimalGlobalLocale) {
   const std::locale previous =
       std::locale::global(std::locale(std::locale::classic(), new comma_decimal));
   const std::vector<std::string> during = written_sample();
-  std::optional<float> half = read_balance_text("0.5");
   std::locale::global(previous);
   EXPECT_EQ(during, before);
-  EXPECT_EQ(half, 0.5f);
 }
 
 // A comma-decimal C locale: an installed one, or else one compiled from the
@@ -148,14 +183,12 @@ TEST(BalanceText, SameBytesUnderACommaDecimalCLocale) {
   char printed[32];
   std::snprintf(printed, sizeof printed, "%.1f", 0.5);
   const std::vector<std::string> during = written_sample();
-  std::optional<float> half = read_balance_text("0.5");
   std::setlocale(LC_ALL, previous.c_str());
   if (previous_locpath) setenv("LOCPATH", previous_locpath->c_str(), 1);
   else unsetenv("LOCPATH");
   std::filesystem::remove_all(scratch);
   EXPECT_STREQ(printed, "0,5") << chosen << " is not comma-decimal";
   EXPECT_EQ(during, before);
-  EXPECT_EQ(half, 0.5f);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(holders, first_run_initialises_every_table_and_the_balance) {
   EXPECT_TRUE(store.has_key("ni"));
   EXPECT_EQ(store.get_text("ni", "?"), "");
   EXPECT_EQ(store.get_text("MONEY", "?"), "1500");
-  EXPECT_EQ(pelmo::ikerude::money, 1500.0f);
+  EXPECT_EQ(pelmo::ikerude::money, 1500);
   auto* d = w.first<pelmo::dosimo>();
   EXPECT_EQ(d->stage, 1);
   EXPECT_EQ(d->lomi[0], 1);
@@ -142,17 +142,17 @@ TEST_F(holders, damaged_tables_keep_what_can_be_read_and_are_set_aside) {
 TEST_F(holders, the_balance_reads_its_text_forms) {
   struct money_case {
     const char* stored;
-    float balance;
+    std::int64_t balance;
     const char* after;  // "MONEY" after the menu start
   };
   const money_case cases[] = {
-      {"9999999", 9999999.0f, "9999999"},
-      {"12345678", 12345678.0f, "12345678"},
-      {"1.234568E+07", 12345680.0f, "1.234568E+07"},
-      {" 1500 ", 1500.0f, " 1500 "},
-      {"16777216", 16777216.0f, "16777216"},
-      {"1,234", 1234.0f, "1,234"},
-      {"lots", 1500.0f, "1500"},
+      {"9999999", 9999999, "9999999"},
+      {"12345678", 12345678, "12345678"},
+      {"1.234568E+07", 12345680, "1.234568E+07"},
+      {" 1500 ", 1500, " 1500 "},
+      {"16777217", 16777217, "16777217"},
+      {"1,234", 1234, "1,234"},
+      {"lots", 1500, "1500"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

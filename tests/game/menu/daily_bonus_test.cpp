@@ -95,7 +95,7 @@ TEST(daily_bonus, the_first_check_stores_the_day_and_a_later_bonus_day_pays_500_
   m.visit();
   EXPECT_TRUE(m.bonus_shown());
   EXPECT_EQ(m.stored_day(), 20261224);
-  const float before = pelmo::coin_balance::money;
+  const auto before = pelmo::coin_balance::money;
   m.parts->ui().click("Canvas/bonus/window/close");
   EXPECT_FALSE(m.bonus_shown());
   EXPECT_EQ(pelmo::coin_balance::money, before + 500);
@@ -187,7 +187,7 @@ TEST(daily_bonus, a_resume_while_the_panel_is_open_hides_it_and_the_recheck_find
   m.outside.serve_at("2026-12-23 12:00:00");
   m.visit();
   ASSERT_TRUE(m.bonus_shown());
-  const float before = pelmo::coin_balance::money;
+  const auto before = pelmo::coin_balance::money;
   m.resume();
   EXPECT_FALSE(m.bonus_shown());  // at once, before the answer
   ASSERT_TRUE(m.outside.settle(m.rt));

@@ -24,8 +24,8 @@ bool active(engine::world& w, const char* path) {
 
 TEST(gui, a_play_costs_100_coins_or_opens_the_shop) {
   struct play_case {
-    float before;
-    float after;
+    std::int64_t before;
+    std::int64_t after;
     bool start_panel_left;
     bool shop_open;
   };
@@ -39,7 +39,7 @@ TEST(gui, a_play_costs_100_coins_or_opens_the_shop) {
     audio.clear_record();
     g.w().call_operation(nullptr, "gui", "kesi");
     EXPECT_EQ(pelmo::coin_balance::money, c.after);
-    EXPECT_EQ(g.store.get_text("MONEY", "?"), std::to_string(static_cast<int>(c.after)));
+    EXPECT_EQ(g.store.get_text("MONEY", "?"), std::to_string(c.after));
     EXPECT_EQ(active(g.w(), "stage/Canvas/first"), c.start_panel_left);
     EXPECT_EQ(active(g.w(), "stage/Canvas/shop"), c.shop_open);
     EXPECT_EQ(audio.last_played(), c.shop_open ? "button" : "play");
@@ -111,13 +111,13 @@ TEST(gui, panels_open_and_close) {
 TEST(gui, coin_packs_add_and_store_at_once) {
   game_world g("gui_packs");
   ASSERT_TRUE(g.load("gui_stage1"));
-  const std::pair<const char*, float> packs[] = {
+  const std::pair<const char*, std::int64_t> packs[] = {
       {"kakin1", 2000}, {"kakin2", 2700}, {"kakin3", 4800}, {"kakin4", 9000}, {"makemoney", 1700}};
   for (auto [op, after] : packs) {
     pelmo::coin_balance::money = 1500;
     g.w().call_operation(nullptr, "gui", op);
     EXPECT_EQ(pelmo::coin_balance::money, after) << op;
-    EXPECT_EQ(g.store.get_text("MONEY", "?"), std::to_string(static_cast<int>(after))) << op;
+    EXPECT_EQ(g.store.get_text("MONEY", "?"), std::to_string(after)) << op;
   }
 }
 
