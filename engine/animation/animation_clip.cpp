@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "engine/core/scene_loader.h"
+
 namespace engine {
 namespace {
 
@@ -11,9 +13,6 @@ using nlohmann::json;
 constexpr animated_property all_properties[] = {
     animated_property::position, animated_property::rotation, animated_property::scale,
     animated_property::active, animated_property::colour};
-
-// Scene files may carry notes in keys that start with "_" or "//".
-bool is_note_key(std::string_view k) { return k.starts_with("_") || k.starts_with("//"); }
 
 void check_keys(const json& j, std::initializer_list<std::string_view> known) {
   if (!j.is_object()) throw field_error("expected a JSON object");

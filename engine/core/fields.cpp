@@ -45,6 +45,36 @@ long long parse_integer(std::string_view text) {
   return v;
 }
 
+std::vector<float> parse_number_list(std::string_view text) {
+  std::vector<float> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(static_cast<float>(parse_double(text.substr(start, comma - start))));
+    if (comma == std::string_view::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+std::vector<float> json_number_list(const nlohmann::json& j, const std::string& expected) {
+  if (!j.is_array()) throw field_error(expected);
+  std::vector<float> parts;
+  for (const auto& e : j) {
+    if (!e.is_number()) throw field_error(expected);
+    parts.push_back(e.get<float>());
+  }
+  return parts;
+}
+
+std::string format_number_list(const float* values, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) out += ',';
+    out += format_number(values[i]);
+  }
+  return out;
+}
+
 std::string escape_line(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/platform_info.h"
 
 namespace engine {
 
@@ -113,6 +114,13 @@ class scalar_access final : public field_access {
   T& v_;
 };
 
+// Number lists of the vector and rectangle fields: "1,2,3" as text,
+// [1, 2, 3] in scene files. Each throws field_error on a piece that is not
+// a number; the caller checks the count.
+std::vector<float> parse_number_list(std::string_view text);
+std::vector<float> json_number_list(const nlohmann::json& j, const std::string& expected);
+std::string format_number_list(const float* values, std::size_t count);
+
 // glm::vec2, vec3 and vec4: "x,y,z" as text, [x, y, z] in scene files. A
 // vec4 is a colour: its fourth value (alpha) may be left out and reads as 1.
 template <int N>
@@ -120,34 +128,10 @@ class vector_access final : public field_access {
  public:
   using vec = glm::vec<N, float, glm::defaultp>;
   explicit vector_access(vec& v) : v_(v) {}
-  std::string get_text() const override {
-    std::string out;
-    for (int i = 0; i < N; ++i) {
-      if (i) out += ',';
-      out += format_number(v_[i]);
-    }
-    return out;
-  }
-  void set_text(std::string_view t, const ref_resolver&) override {
-    std::vector<float> parts;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t comma = t.find(',', start);
-      parts.push_back(static_cast<float>(parse_double(t.substr(start, comma - start))));
-      if (comma == std::string_view::npos) break;
-      start = comma + 1;
-    }
-    assign(parts);
-  }
+  std::string get_text() const override { return format_number_list(&v_[0], N); }
+  void set_text(std::string_view t, const ref_resolver&) override { assign(parse_number_list(t)); }
   void set_json(const nlohmann::json& j, const ref_resolver&) override {
-    std::vector<float> parts;
-    if (j.is_array())
-      for (const auto& e : j) {
-        if (!e.is_number()) throw field_error(expected());
-        parts.push_back(e.get<float>());
-      }
-    else throw field_error(expected());
-    assign(parts);
+    assign(json_number_list(j, expected()));
   }
 
  private:
@@ -163,6 +147,29 @@ class vector_access final : public field_access {
     v_ = out;
   }
   vec& v_;
+};
+
+// A screen rectangle: "x,y,width,height" as text, [x, y, width, height] in
+// scene files.
+class screen_rect_access final : public field_access {
+ public:
+  explicit screen_rect_access(screen_rect& r) : r_(r) {}
+  std::string get_text() const override {
+    const float v[] = {r_.x, r_.y, r_.width, r_.height};
+    return format_number_list(v, 4);
+  }
+  void set_text(std::string_view t, const ref_resolver&) override { assign(parse_number_list(t)); }
+  void set_json(const nlohmann::json& j, const ref_resolver&) override {
+    assign(json_number_list(j, expected));
+  }
+
+ private:
+  static constexpr const char* expected = "expected [x, y, width, height]";
+  void assign(const std::vector<float>& v) {
+    if (v.size() != 4) throw field_error(expected);
+    r_ = {v[0], v[1], v[2], v[3]};
+  }
+  screen_rect& r_;
 };
 
 // A type with these members is a field: its text form is its own.
@@ -332,6 +339,8 @@ std::unique_ptr<field_access> make_field_access(T& v) {
     return std::make_unique<vector_access<3>>(v);
   else if constexpr (std::is_same_v<T, glm::vec4>)
     return std::make_unique<vector_access<4>>(v);
+  else if constexpr (std::is_same_v<T, screen_rect>)
+    return std::make_unique<screen_rect_access>(v);
   else if constexpr (std::is_same_v<T, object_ref>)
     return std::make_unique<object_ref_access>(v);
   else if constexpr (is_ref<T>::value)

@@ -24,8 +24,6 @@ const std::set<std::string, std::less<>> object_keys = {
     "name", "tag", "active", "survive", "position", "rotation", "scale",
     "template", "components", "children"};
 
-bool is_comment_key(std::string_view k) { return k.starts_with("//") || k.starts_with("_"); }
-
 glm::vec3 read_vec3(const json& j, const char* what) {
   if (j.is_number()) {
     const float f = j.get<float>();
@@ -155,7 +153,7 @@ class builder {
                 bool template_root = false) {
     if (!entry.is_object()) throw build_error(file + ": an object entry is not a JSON object");
     for (auto it = entry.begin(); it != entry.end(); ++it)
-      if (!object_keys.contains(it.key()) && !is_comment_key(it.key()))
+      if (!object_keys.contains(it.key()) && !is_note_key(it.key()))
         throw build_error(file + ": object \"" + entry.value("name", std::string("?")) +
                           "\": unknown key \"" + it.key() + "\"");
 
@@ -217,7 +215,7 @@ class builder {
     for (auto& p : pending_) {
       const resolver r(*this, p.scope);
       for (auto it = p.values.begin(); it != p.values.end(); ++it) {
-        if (is_comment_key(it.key())) continue;
+        if (is_note_key(it.key())) continue;
         const std::string what = p.where + ": " + std::string(p.comp->type_name()) + "." + it.key();
         field_lookup lookup(it.key());
         p.comp->describe(lookup);

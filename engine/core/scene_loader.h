@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,12 @@
 namespace engine {
 
 class world;
+
+// A key that starts with "//" is a note, ignored wherever an object, a
+// component or an animation entry is read. Field, key and operation names
+// never start with "/", so a note cannot hide one (fields such as the
+// conveyor's "_forcePower" start with "_" and load like any other).
+inline bool is_note_key(std::string_view key) { return key.starts_with("//"); }
 
 struct build_result {
   // Every object made, parents before children (roots included).

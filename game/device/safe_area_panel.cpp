@@ -6,6 +6,7 @@ namespace pelmo {
 
 void SAFE::describe(engine::fields& f) {
   f("_panel", _panel);
+  f("_lastSafeArea", _lastSafeArea);
   f.op("UpdateSafeArea", [this] { UpdateSafeArea(); });
 }
 

@@ -105,6 +105,19 @@ TEST_F(game_run, a_stage_catch_write_stores_both_tables) {
   EXPECT_EQ(out[3], "1");
 }
 
+// Fields whose names start with "_" load from the scenes like any other
+// and answer to the automation: the belts of stages 2, 6 and 9 push with
+// their scenes' force (20, not the default 50), and the stage screen's
+// safe-area panel remembers the area it was fitted to.
+TEST_F(game_run, fields_named_with_a_leading_underscore_load_and_answer) {
+  const auto r = run("load stage1\nget SAFE._lastSafeArea\nload stage2\nget aoi._forcePower\n"
+                     "load stage6\nget aoi._forcePower\nload stage9\nget aoi._forcePower\n",
+                     {"--safe-area", "0,100,1080,1700"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> expected = {"0,100,1080,1700", "20", "20", "20"};
+  EXPECT_EQ(lines_of(r.out), expected);
+}
+
 TEST_F(game_run, values_are_kept_exactly_and_answers_are_one_line) {
   const auto r = run("pref-set note text  two  spaces \npref note\npref-set t text a\\b\n"
                      "pref t\npref-set n int -7\npref n\npref-set f float 0.1\npref f\npref missing\n"

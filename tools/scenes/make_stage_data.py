@@ -33,7 +33,7 @@ def main():
     write(TEMPLATES / "stage_ui.json", ui)
     for s in range(1, 10):
         write(SCENES / f"stage{s}.json", {
-            "_note": f"Stage machine {s}: the shared cabinet (showing this stage's own parts) and the stage screen.",
+            "//": f"Stage machine {s}: the shared cabinet (showing this stage's own parts) and the stage screen.",
             "objects": [{"template": "cabinet"}, {"template": "stage_screen"}, {"template": "stage_ui"},
                         {"template": "ad"}]})
 

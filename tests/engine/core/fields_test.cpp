@@ -33,7 +33,8 @@ TEST(fields, text_forms_of_every_kind) {
   };
   const get_case cases[] = {{"count", "0"},   {"speed", "0.5"},        {"flag", "false"},
                             {"label", "x"},   {"table", "180,-90,0"},  {"words", "a,b"},
-                            {"where", "1.5,-2,0"}, {"target", "<none>"}, {"grid", "0,0,0,0,0,0"}};
+                            {"where", "1.5,-2,0"}, {"target", "<none>"}, {"grid", "0,0,0,0,0,0"},
+                            {"_area", "0,0,0,0"}};
   for (const auto& c : cases) EXPECT_EQ(field(r, c.field)->get_text(), c.text) << c.field;
   EXPECT_EQ(field(r, "table")->element(1)->get_text(), "-90");
   EXPECT_EQ(field(r, "grid")->element(1)->element(2)->get_text(), "0");
@@ -52,11 +53,13 @@ TEST(fields, set_from_text_checks_the_value) {
   EXPECT_EQ(r.speed, 2.0f);
   field(r, "label")->set_text("  spaced  ", none);
   EXPECT_EQ(r.label, "  spaced  ");
+  field(r, "_area")->set_text("0,100,1080,2000", none);
+  EXPECT_EQ(field(r, "_area")->get_text(), "0,100,1080,2000");
   field(r, "table")->element(0)->set_text("7", none);
   EXPECT_EQ(r.table[0], 7);
   const std::pair<const char*, const char*> bad[] = {
       {"count", "1.5"}, {"count", "abc"}, {"count", "99999999999"}, {"speed", "fast"},
-      {"speed", "nan"}, {"flag", "yes"}, {"where", "1,2"}};
+      {"speed", "nan"}, {"flag", "yes"}, {"where", "1,2"}, {"_area", "1,2,3"}, {"_area", "1,2,3,4,5"}};
   for (auto [name, text] : bad)
     EXPECT_THROW(field(r, name)->set_text(text, none), engine::field_error) << name << "=" << text;
 }

@@ -26,6 +26,7 @@ class recorder : public engine::behaviour {
   std::vector<std::vector<int>> grid = std::vector<std::vector<int>>(2, std::vector<int>(3, 0));
   std::vector<std::string> words;
   glm::vec3 where{0.0f};
+  engine::screen_rect _area;  // named like the game's "_lastSafeArea"
   engine::object_ref target;
   engine::ref<recorder> peer;
   std::vector<engine::ref<recorder>> peers;
@@ -42,6 +43,7 @@ class recorder : public engine::behaviour {
     f("grid", grid);
     f("words", words);
     f("where", where);
+    f("_area", _area);
     f("target", target);
     f("peer", peer);
     f("peers", peers);

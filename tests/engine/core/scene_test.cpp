@@ -40,6 +40,8 @@ TEST_F(scene_fixture, loads_objects_fields_and_references) {
   EXPECT_EQ(ra->table, (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(ra->grid[1][2], 6);
   EXPECT_EQ(ra->where, glm::vec3(0.5f, -1.0f, 2.0f));
+  EXPECT_EQ(ra->_area.y, 100.0f);
+  EXPECT_EQ(ra->_area.height, 2000.0f);
   engine::object* b = w->find_path("a/b");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->world_position(), glm::vec3(2, 2, 3));
@@ -99,6 +101,8 @@ TEST_F(scene_fixture, a_broken_scene_is_reported_and_the_previous_one_stays) {
       {"core_bad_type", "scene core_bad_type.json: object \"p\": unknown component \"no_such_behaviour\""},
       {"core_bad_ref", "scene core_bad_ref.json: object \"p\": recorder.target: no object \"nowhere/x\""},
       {"core_bad_value", "scene core_bad_value.json: object \"p\": recorder.count: expected a whole number"},
+      {"core_bad_note", "scene core_bad_note.json: object \"p\": unknown key \"_note\""},
+      {"core_bad_field_note", "scene core_bad_field_note.json: object \"p\": recorder._note: unknown field"},
       {"no_such_scene", "scene no_such_scene.json: cannot read"},
   };
   for (const auto& c : cases) {

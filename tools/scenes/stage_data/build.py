@@ -4,8 +4,11 @@ import json
 from .looks import rgba
 
 
-def obj(name, position=None, children=None, components=None, **extra):
+def obj(name, position=None, children=None, components=None, note=None, **extra):
+    """An object entry; a note is written under "//", which the loader skips."""
     o = {"name": name}
+    if note is not None:
+        o["//"] = note
     if position is not None:
         o["position"] = [round(v, 3) for v in position]
     o.update(extra)

@@ -29,7 +29,7 @@ GOLD = (1.0, 0.82, 0.2)
 
 def lock_object(stage, position, **body_extra):
     return obj(LOCK_NAMES[stage], position, tag="lock",
-               _note="The lock: caught in the tray, it opens the next stage.",
+               note="The lock: caught in the tray, it opens the next stage.",
                components=[body(0.9, **body_extra), box([0.7, 0.5, 0.5]),
                            mesh("rounded_bar", GOLD, [0.7, 0.5, 0.5], shininess=128, emissive=0.2)],
                children=[obj("shackle", [0, 0.35, 0], components=[mesh("cylinder", STEEL, [0.45, 0.25, 0.1])])])
@@ -69,7 +69,7 @@ def weight(stage, x, z, trim):
 
 def conveyor(name, position, length, direction, trim):
     size = [length, 0.2, 0.8]
-    return obj(name, position, _note="A belt above the field that carries the prizes dropped on it.",
+    return obj(name, position, note="A belt above the field that carries the prizes dropped on it.",
                components=[box(size), mesh("box", (0.2, 0.2, 0.22), size),
                            {"type": "aoi", "IsOn": True, "TargetDriveSpeed": 1.5, "DriveDirection": direction,
                             "_forcePower": 20}],
@@ -90,7 +90,7 @@ BAGS = {1: ("butu,1,2,3", (0.85, 0.55, 0.35), [1.6, 0.3, 0.6]),
 
 def candy_bag(name, colour, position):
     """A bag of candy: counted as one of each prize its name lists."""
-    return obj(name, position, tag="kasi", _note="A bag of candy: one of each prize in its name.",
+    return obj(name, position, tag="kasi", note="A bag of candy: one of each prize in its name.",
                components=[body(0.5, friction=0.6), box([0.7, 0.45, 0.5]),
                            mesh("rounded_bar", colour, [0.7, 0.45, 0.5], shininess=16)],
                children=[obj("tie", [0, 0.26, 0], components=[mesh("cylinder", GOLD, [0.2, 0.12, 0.2])])])
@@ -107,7 +107,7 @@ def stage3_lift(trim):
     carries the lock down and tips it onto the coin bed."""
     top, low = [2.6, 2.6, -1.2], [1.9, 0.62, 1.1]
     lift = obj("lift", top, tag="MoveStage",
-               _note="A platform the lock rides on (aaaa); \"otita\" lowers it, tips it and takes it back up.",
+               note="A platform the lock rides on (aaaa); \"otita\" lowers it, tips it and takes it back up.",
                components=[box([1.4, 0.15, 1.2]), mesh("box", STEEL, [1.4, 0.15, 1.2], shininess=96),
                            {"type": "animator", "clips": [clip("lower", 6.0, [
                                ("", "position", [[0, *top], [2.5, *low], [3.0, *low], [6.0, *top]]),
@@ -116,14 +116,14 @@ def stage3_lift(trim):
                                events=[(0, "", "koukaon.wa")], trigger="otita")]},
                            {"type": "koukaon", "tore3": SHOCK}],
                children=[obj("lip", [0.66, 0.12, 0], components=[mesh("box", trim, [0.08, 0.1, 1.2])])])
-    pulley = obj("pulley", [top[0], 3.7, top[2]], _note="The lift's cable runs from here.",
+    pulley = obj("pulley", [top[0], 3.7, top[2]], note="The lift's cable runs from here.",
                  components=[mesh("cylinder", STEEL, [0.3, 0.2, 0.3]),
                              {"type": "line_renderer", "from_object": "stages/stage3/pulley",
                               "to_object": "stages/stage3/lift", "width": 0.04, "colour": [0.2, 0.2, 0.22, 1]}])
     lock = lock_object(3, [top[0] - 0.2, top[1] + 0.35, top[2]])
     lock["components"].append({"type": "aaaa"})
     pan = obj("landing_pan", [-GUTTER_X, -0.85, FIELD_Z[1] + 0.55],
-              _note="The weight's landing place over the left gutter: a trigger, so what else falls goes on to the drain.",
+              note="The weight's landing place over the left gutter: a trigger, so what else falls goes on to the drain.",
               components=[box([1.4, 0.2, 1.1], trigger=True), {"type": "omori", "ita": "stages/stage3/lift"},
                           mesh("cup", trim, [1.3, 0.2, 1.0])])
     return [weight_block("weight", "omori1", -2.6, 1.4, trim), pan, lift, pulley, lock]
@@ -135,7 +135,7 @@ def stage4_hook(trim):
     reaction), and the lock drops onto the coin bed."""
     at = [-0.9, 2.0, 0.3]  # the claw stays below the top of the wall, so nothing slides off it out of the machine
     lock = lock_object(4, at, kinematic=True)
-    lock["_note"] = "Held (kinematic) until the weight falls into the tray."
+    lock["//"] = "Held (kinematic) until the weight falls into the tray."
     claw = obj("claw", [(-WIDTH / 2 + at[0] - 0.35) / 2, at[1] + 0.1, at[2]],
                components=[mesh("box", trim, [WIDTH / 2 + at[0] - 0.35, 0.16, 0.3], shininess=64)],
                children=[obj("jaw", [(WIDTH / 2 + at[0] - 0.35) / 2, -0.15, 0],
@@ -164,7 +164,7 @@ def stage5_pair(trim):
     shelf with the bag of candy."""
     left = weight_block("weight_left", "omori2", -1.1, 1.3, trim)
     right = weight_block("weight_right", "omori4", 1.1, 1.3, trim)
-    chain = obj("LineRendererObject", _note="The chain between the two weights, kept by Line.",
+    chain = obj("LineRendererObject", note="The chain between the two weights, kept by Line.",
                 components=[{"type": "line_renderer", "width": 0.06, "colour": rgba(GOLD)},
                             {"type": "Line", "omori1": "stages/stage5/weight_left",
                              "omori2": "stages/stage5/weight_right"}])
@@ -251,7 +251,7 @@ def coin_bed():
     for i, c in enumerate(list(coins)):
         if i % 3 == 0 and c["position"][2] > -0.5:
             coins.append({"template": "coin", "position": [c["position"][0] + 0.2, 0.11, c["position"][2] + 0.15]})
-    return obj("coins", children=coins, _note=f"The coin bed: {len(coins)} coins laid flat in front of the pusher.")
+    return obj("coins", children=coins, note=f"The coin bed: {len(coins)} coins laid flat in front of the pusher.")
 
 
 def unlock_fx():
@@ -264,7 +264,7 @@ def unlock_fx():
         events=[(0, "", "koukaon.wa")], trigger="ike")
     return obj("unlock_fx", [0, 2.5, 2.0], components=[{"type": "animator", "clips": [rise]},
                                                        {"type": "koukaon", "tore3": "unlock"}], children=[star],
-               _note="The unlock animation \"ike\": a star rises over the ledge to a fanfare.")
+               note="The unlock animation \"ike\": a star rises over the ledge to a fanfare.")
 
 
 CAMERA_PIVOT = [0, 0, -0.75]  # the middle of the field, which the camera turns about
@@ -331,7 +331,7 @@ def cabinet(ui):
     parts = [
         obj("settings", components=[{"type": "physics_settings", "kill_height": -8}]),
         camera_rig(ui),
-        obj("KOUKA", _note="The machine's one effect source: every effect player (koukaon) plays through it.",
+        obj("KOUKA", note="The machine's one effect source: every effect player (koukaon) plays through it.",
             components=[{"type": "sound_source", "volume": 0.7}]),
         obj("sun", components=[{"type": "light", "direction": [-0.35, -1, -0.6], "intensity": 0.75,
                                 "ambient": [0.42, 0.42, 0.46]}]),
@@ -339,13 +339,13 @@ def cabinet(ui):
         wall("wall_left", [-WIDTH / 2 - 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS, tag="machine"),
         wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS, tag="machine"),
         wall("wall_back", [0, 1.4, FIELD_Z[0] - 0.25], [WIDTH + 1.0, 3.4, 0.5], STEEL, tag="machine"),
-        obj("pusher", [0, 0.27, -2.8], tag="machine", _note="Slides 0.5 either way of here on its sine stroke.",
+        obj("pusher", [0, 0.27, -2.8], tag="machine", note="Slides 0.5 either way of here on its sine stroke.",
             components=[{"type": "rigid_body", "mass": 20, "kinematic": True, "friction": 0.3},
                         box([WIDTH - 0.1, 0.5, 2.4]), mesh("box", STEEL, [WIDTH - 0.1, 0.5, 2.4], shininess=96),
                         {"type": "PusherScript"}]),
         obj("ledge", [0, -0.02, FIELD_Z[1] - 0.05], components=[mesh("box", (0.85, 0.7, 0.3), [WIDTH + 1.0, 0.08, 0.12], shininess=96)]),
         obj("tray", [0, -1.6, FIELD_Z[1] + 1.0], tag="tray",
-            _note="Counts what falls over the ledge between the gutters.",
+            note="Counts what falls over the ledge between the gutters.",
             components=[box([2 * TRAY_HALF, 1.2, 1.6], trigger=True), {"type": "sound_source", "volume": 0.8},
                         {"type": "bbbb", "tore": "catch", "tore2": "coin", "tore3": "effect", "tama": "tray",
                          "playerScript": "stage/data", "playerScript2": "stage/screen", "anime": "unlock_fx",
@@ -354,12 +354,12 @@ def cabinet(ui):
         drain("gutter_left", [-GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
         drain("gutter_right", [GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
         drain("tray_drain", [0, -2.9, FIELD_Z[1] + 1.0], [2 * TRAY_HALF, 0.4, 1.8]),
-        obj("feeder", [0.3, 3.0, -0.6], _note="The regular feeder.", components=[{"type": "test"}, mesh("cup", STEEL, [0.6, 0.4, 0.6], offset=[0, 0.4, 0])]),
-        obj("special_feeder", [-1.6, 3.0, -0.8], _note="The special feeder.", components=[{"type": "test1"}, mesh("cup", GOLD, [0.5, 0.35, 0.5], offset=[0, 0.4, 0])]),
+        obj("feeder", [0.3, 3.0, -0.6], note="The regular feeder.", components=[{"type": "test"}, mesh("cup", STEEL, [0.6, 0.4, 0.6], offset=[0, 0.4, 0])]),
+        obj("special_feeder", [-1.6, 3.0, -0.8], note="The special feeder.", components=[{"type": "test1"}, mesh("cup", GOLD, [0.5, 0.35, 0.5], offset=[0, 0.4, 0])]),
         unlock_fx(),
         *arm(ui),
         coin_bed(),
-        obj("stages", _note="Each machine's own parts; the stage screen shows only its stage's.",
+        obj("stages", note="Each machine's own parts; the stage screen shows only its stage's.",
             children=[stage_group(s) for s in range(1, 10)]),
     ]
-    return obj("machine", children=parts, _note="The cabinet every stage machine is built on.")
+    return obj("machine", children=parts, note="The cabinet every stage machine is built on.")

@@ -58,10 +58,10 @@ def prize_template(n, look):
     kind, main, accent = look
     mass, colliders, meshes, children = prize_parts(kind, main, accent)
     return obj(str(n), tag="kasi", components=[body(mass)] + colliders + meshes, children=children or None,
-               _note=f"Prize {n}, a {kind.replace('_', ' ')}; the catch tray counts it by its name.")
+               note=f"Prize {n}, a {kind.replace('_', ' ')}; the catch tray counts it by its name.")
 
 
-COIN = obj("coin", tag="coin", _note="A coin of the coin bed: thin, so it is swept against tunnelling.",
+COIN = obj("coin", tag="coin", note="A coin of the coin bed: thin, so it is swept against tunnelling.",
            components=[body(0.12, friction=0.4, sleep_speed=0.3),
                        {"type": "cylinder_collider", "radius": 0.35, "height": 0.06},
                        mesh("cylinder", (0.95, 0.78, 0.25), [0.7, 0.06, 0.7], shininess=96)])

@@ -74,11 +74,11 @@ def camera_controls():
     busy = image("drop_busy", right, right, (-560, 230), (230, 95), sprite="atlas:button", colour=(0.55, 0.55, 0.6),
                  alpha=0.7)
     busy["active"] = False
-    busy["_note"] = "Stands in for the Drop button while the arm swings."
+    busy["//"] = "Stands in for the Drop button while the arm swings."
     tally = image("drop_tally", right, right, (-400, 230), (90, 90), sprite="atlas:button", colour=(1, 0.6, 0.2),
                   raycast=False, children=[label("drop_count", *FULL, (0, 0), (0, 0), font=44, colour=WHITE,
                                                  text="0")])
-    tally["_note"] = "How many times the arm has swung in this play."
+    tally["//"] = "How many times the arm has swung in this play."
     return obj("camera_bar", components=[rect((0, 0), (1, 0), (0, 140), (0, 260))],
                children=[help_panel, front, side, turn, drop, busy, tally])
 
@@ -181,9 +181,9 @@ def stage_screen():
          "keihin": find_path(canvas, "keihin"), "honto": find_path(canvas, "honto"),
          "honyakuyou": labels, "honyakuyou2": images,
          "boss": [f"machine/stages/stage{s}" for s in range(1, 10)]}])
-    controller = obj("stage", _note="The stage screen's controller and the stage's data holder; the UI is stage_ui.",
+    controller = obj("stage", note="The stage screen's controller and the stage's data holder; the UI is stage_ui.",
                      children=[obj("data", components=[{"type": "ransu"}]), screen])
-    canvas["_note"] = "The stage screen's UI; a canvas is the root of its tree."
+    canvas["//"] = "The stage screen's UI; a canvas is the root of its tree."
     return controller, canvas
 
 
