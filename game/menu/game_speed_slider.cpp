@@ -15,6 +15,10 @@ void sliderr::describe(engine::fields& f) {
 void sliderr::awake() {
   slid1 = own_slider(*this);
   s1 = load_setting(the_world(), slid1, key_game_speed, default_value);
+  // The slider's panel starts hidden, and a hidden slider gets no update
+  // until the panel opens; the menu runs at the stored speed from its first
+  // frame all the same.
+  the_world().set_time_scale(s1);
 }
 
 void sliderr::update() {

@@ -1,10 +1,10 @@
 // `sliderr`: the game-speed slider.
 // The game-speed setting, on the settings panel's first slider: shows the
-// stored speed ("TEST", 1 when absent) when the menu is built, keeps the
-// global time scale at the slider's value every frame while the slider is
-// shown, and stores the value
-// when the slider changes (`douda`) or is reset. The speed is shared as
-// `s1`, which a stage reads when it starts. Main thread only.
+// stored speed ("TEST", 1 when absent) and sets the global time scale to it
+// when the menu is built, keeps the time scale at the slider's value every
+// frame while the slider is shown, and stores the value when the slider
+// changes (`douda`) or is reset. The speed is shared as `s1`, which a stage
+// reads when it starts. Main thread only.
 #pragma once
 
 #include "engine/core/behaviour.h"

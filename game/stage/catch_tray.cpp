@@ -1,6 +1,7 @@
 #include "game/stage/catch_tray.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -64,7 +65,9 @@ bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out) 
   }
   if (holder) {
     int& count = holder->gomi[static_cast<std::size_t>(n)];
-    count = count == -1 ? 1 : count + 1;
+    // A count at the top of its range stays there rather than wrap.
+    if (count == -1) count = 1;
+    else if (count < std::numeric_limits<int>::max()) ++count;
   }
   if (n_out) *n_out = n;
   return true;

@@ -61,6 +61,11 @@ TEST_F(settings, stored_values_are_shown_clamped_to_the_sliders) {
     EXPECT_EQ(game_settings::quality, c.shown_quality);
     EXPECT_EQ(slider_at(m, speed), c.shown_speed);
     EXPECT_EQ(m.w().platform().quality_level, c.level);
+    // From the first frame, with the settings panel still closed.
+    EXPECT_EQ(m.w().time_scale(), c.shown_speed);
+    const double before = m.w().time().game_time;
+    m.rt.frames(60);
+    EXPECT_NEAR(m.w().time().game_time - before, c.shown_speed, 1e-5);
     m.call("ikerude", "ophira");  // the slider drives the time scale while shown
     m.rt.frames(1);
     EXPECT_EQ(m.w().time_scale(), c.shown_speed);

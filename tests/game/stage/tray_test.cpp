@@ -2,6 +2,8 @@
 // open the next stage once a scene; weights fire their reactions.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../game_world.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_device.h"
@@ -50,14 +52,18 @@ struct tray : ::testing::Test {
 
 TEST_F(tray, a_prize_is_counted_removed_sounded_and_stored) {
   open("tray_stage1");
+  constexpr int top = std::numeric_limits<int>::max();
   struct catch_case {
     const char* name;
     int item;
+    int before;
     int after;
   };
-  const catch_case cases[] = {{"49", 49, 1}, {"49", 49, 2}, {"7", 7, 1}};  // 7 was caught and sold
+  const catch_case cases[] = {{"49", 49, -1, 1},        {"49", 49, 1, 2},     {"7", 7, 0, 1},  // sold out
+                              {"49", 49, top - 1, top}, {"49", 49, top, top}, {"butu,8,8", 8, top - 1, top}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    data->gomi[static_cast<std::size_t>(c.item)] = c.before;
     g->parts->audio().clear_record();
     engine::object_ref prize = drop("kasi", c.name);
     EXPECT_FALSE(prize);
@@ -65,7 +71,7 @@ TEST_F(tray, a_prize_is_counted_removed_sounded_and_stored) {
     EXPECT_EQ(stored_count(c.item), c.after);
     EXPECT_EQ(g->parts->audio().times_played("catch"), 1);
   }
-  EXPECT_EQ(g->w().first<pelmo::bbbb>()->suji, 7);
+  EXPECT_EQ(g->w().first<pelmo::bbbb>()->suji, 49);
 }
 
 TEST_F(tray, a_bundle_counts_each_listed_item_and_stores_once) {
