@@ -36,6 +36,20 @@ constexpr std::array<reminder, 5> reminders{{
 constexpr std::array<std::string_view, 4> login_type_names{"FIRST_USER_LOGIN", "TODAY_LOGIN", "ALREADY_LOGIN",
                                                            "ERROR_LOGIN"};
 
+// The bonus days a service's answer may fall on. A clock beyond them is
+// broken or forged: believed, a day far in the future would be stored and
+// hold every later bonus back until then (9999/12/31 23:59:59 is the day
+// 10000/01/01, key 100000101).
+constexpr std::chrono::year_month_day first_bonus_day{std::chrono::year(2000), std::chrono::January,
+                                                      std::chrono::day(1)};
+constexpr std::chrono::year_month_day last_bonus_day{std::chrono::year(2099), std::chrono::December,
+                                                     std::chrono::day(31)};
+
+bool on_a_bonus_day_we_keep(service_time t) {
+  const std::chrono::local_days day = std::chrono::floor<std::chrono::days>(t + day_shift);
+  return day >= std::chrono::local_days(first_bonus_day) && day <= std::chrono::local_days(last_bonus_day);
+}
+
 std::int32_t day_key(service_time t) {
   const std::chrono::year_month_day d(std::chrono::floor<std::chrono::days>(t));
   return static_cast<int>(d.year()) * 10000 + static_cast<std::int32_t>(static_cast<unsigned>(d.month())) * 100 +
@@ -99,6 +113,11 @@ engine::task date3::date_check() {
   const auto parsed = parse_service_time(reply.body);
   if (!parsed) {
     engine::log_info("date3: the date service's answer is not a date: \"" + engine::escape_line(reply.body.substr(0, 80)) + "\"");
+    co_return;
+  }
+  if (!on_a_bonus_day_we_keep(*parsed)) {
+    engine::log_info("date3: the date service's answer " + format_service_time(*parsed) +
+                     " is outside the years 2000 to 2099");
     co_return;
   }
   net.at = parsed;

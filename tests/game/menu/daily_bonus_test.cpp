@@ -214,6 +214,8 @@ struct scripted_date_server {
                        bool other_ca = false)
       : server(other_ca ? pki.other_cert.c_str() : pki.server_cert.c_str(),
                other_ca ? pki.other_key.c_str() : pki.server_key.c_str()) {
+    // One request a connection: a kept-alive one would hold stop() for seconds.
+    server.set_keep_alive_max_count(1);
     server.Get("/date.php", [status, body](const httplib::Request&, httplib::Response& r) {
       r.status = status;
       r.set_content(body, "text/plain");
@@ -243,6 +245,10 @@ TEST(daily_bonus, a_server_that_fails_or_answers_no_date_changes_nothing) {
       {"an error status", 500, "2026/12/24 12:00:00", false},
       {"text that is not a date", 200, "<html>maintenance</html>", false},
       {"a date with a zone", 200, "2026-12-24T12:00:00Z", false},
+      {"a day of the year 10000", 200, "9999/12/31 23:59:59", false},
+      {"a day after 2099", 200, "2099/12/31 18:00:00", false},
+      {"a day before 2000", 200, "1999/12/31 17:59:59", false},
+      {"the year 0", 200, "0000/01/01 00:00:00", false},
       {"a certificate from another CA", 200, "2026/12/24 12:00:00", true},
       {"nobody listening", 0, "", false},
   };
@@ -266,6 +272,19 @@ TEST(daily_bonus, a_server_that_fails_or_answers_no_date_changes_nothing) {
     EXPECT_EQ(m.outside.notifications.schedule()[0].notification.title, "kept");
     EXPECT_EQ(m.outside.display.withdrawals, 0);
     EXPECT_TRUE(m.bonus().hajime);
+  }
+}
+
+TEST(daily_bonus, the_first_and_last_bonus_days_kept_are_those_of_2000_and_2099) {
+  const std::pair<const char*, std::int32_t> cases[] = {{"1999/12/31 18:00:00", 20000101},
+                                                        {"2099/12/31 17:59:59", 20991231}};
+  for (auto [body, day] : cases) {
+    SCOPED_TRACE(body);
+    bonus_menu m("bonus_range");
+    scripted_date_server server(200, body);
+    m.outside.point_at(server.base());
+    m.visit();
+    EXPECT_EQ(m.stored_day(), day);
   }
 }
 
