@@ -47,7 +47,9 @@ bool set_up(transfer& t, const transfer_job& job) {
   bool ok = t.headers != nullptr;
   ok = ok && curl_easy_setopt(e, CURLOPT_URL, job.url.c_str()) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-  ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  // A redirect to plain http would hand the answer to a server whose
+  // identity nobody checked; only https is followed.
+  ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
   if (!job.ca_file.empty()) {
@@ -71,6 +73,14 @@ bool set_up(transfer& t, const transfer_job& job) {
   return ok;
 }
 
+bool redirected(CURL* e) {
+  long count = 0;
+  char* next = nullptr;
+  curl_easy_getinfo(e, CURLINFO_REDIRECT_COUNT, &count);
+  curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &next);
+  return count > 0 || next != nullptr;
+}
+
 web_result result_of(transfer& t, CURLcode code) {
   web_result r;
   r.id = t.id;
@@ -78,6 +88,8 @@ web_result result_of(transfer& t, CURLcode code) {
   r.body = std::move(t.body);
   if (t.too_large) {
     r.error = "the answer is larger than " + std::to_string(t.max_body) + " bytes";
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL && redirected(t.easy)) {
+    r.error = "not following a redirect to an address that is not https";
   } else if (code != CURLE_OK) {
     r.error = t.error[0] ? t.error : curl_easy_strerror(code);
   } else if (r.status < 200 || r.status > 299) {

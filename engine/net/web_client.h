@@ -10,9 +10,11 @@
 // Every request either completes exactly once or, when it is cancelled or
 // the client is destroyed first, never: its completion is dropped unrun.
 //
-// Certificates are always checked (peer and host name). A failure (no
+// Certificates are always checked (peer and host name). Redirects are
+// followed, up to five, and only to https addresses. A failure (no
 // connection, a TLS error, a time-out, a status outside 200-299, a body over
-// the size limit) is a result with ok false and a reason, never a crash.
+// the size limit, a redirect to anything but https) is a result with ok
+// false and a reason, never a crash.
 #pragma once
 
 #include <chrono>

@@ -8,7 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -76,6 +80,42 @@ class failing_server {
 
  private:
   httplib::SSLServer http_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A server on loopback, HTTPS with the test certificate or plain HTTP, whose
+// every path answers 302 to the address `redirect_to` gives for it; each
+// request it gets is counted.
+class redirecting_server {
+ public:
+  using target = std::function<std::string(const std::string& path)>;
+  explicit redirecting_server(bool tls, target redirect_to)
+      : http_(tls ? std::unique_ptr<httplib::Server>(std::make_unique<httplib::SSLServer>(
+                        shared_pki().server_cert.c_str(), shared_pki().server_key.c_str()))
+                  : std::make_unique<httplib::Server>()),
+        scheme_(tls ? "https" : "http") {
+    http_->Get(".*", [this, redirect_to](const httplib::Request& req, httplib::Response& res) {
+      ++requests;
+      res.set_redirect(redirect_to(req.path), 302);
+    });
+    http_->set_keep_alive_max_count(1);  // so that stopping does not wait long
+    port_ = http_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    while (!http_->is_running()) std::this_thread::yield();
+  }
+  ~redirecting_server() {
+    http_->stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const {
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  std::atomic<int> requests{0};
+
+ private:
+  std::unique_ptr<httplib::Server> http_;
+  std::string scheme_;
   int port_ = 0;
   std::thread thread_;
 };
@@ -181,6 +221,44 @@ TEST_F(web_client_fixture, every_kind_of_failure_is_a_failure_result) {
   const std::vector<std::string> served = {"GET /app/missing.png 404",
                                            "GET /app/../secret.txt 404"};
   EXPECT_EQ(web.log_lines(), served);
+}
+
+// A redirect is followed only to another https address, so an answer is
+// never taken from a server whose identity was not checked. Pictures and
+// texts alike.
+TEST_F(web_client_fixture, redirects_are_followed_only_to_https) {
+  redirecting_server plain(false, [this](const std::string& path) { return web.url(path); });
+  const std::map<std::string, std::string> secure_routes = {
+      {"/date-elsewhere", web.url("/date.php")},         {"/picture-elsewhere", web.url("/app/pelmo.png")},
+      {"/date-plain", plain.url("/date.php")},           {"/picture-plain", plain.url("/app/pelmo.png")},
+      {"/text-plain", plain.url("/app/pelmo.txt")},
+  };
+  redirecting_server secure(true, [&](const std::string& path) { return secure_routes.at(path); });
+  redirecting_server hop(true, [&](const std::string&) { return secure.url("/date-plain"); });
+  struct redirect_case {
+    std::string url;
+    bool bytes;
+    bool followed;
+  };
+  const std::vector<redirect_case> cases = {
+      {secure.url("/date-elsewhere"), false, true},
+      {secure.url("/picture-elsewhere"), true, true},
+      {plain.url("/date.php"), false, true},  // a plain address sent on to https
+      {secure.url("/date-plain"), false, false},
+      {secure.url("/picture-plain"), true, false},
+      {secure.url("/text-plain"), false, false},
+      {hop.url("/date.php"), false, false},  // https, https, then http
+  };
+  for (const redirect_case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const int plain_before = plain.requests;
+    const auto r = c.bytes ? fetch_bytes(c.url) : fetch_text(c.url);
+    EXPECT_EQ(r.ok, c.followed) << r.error;
+    if (!c.followed) {
+      EXPECT_EQ(plain.requests, plain_before);  // the plain server was never asked
+      EXPECT_NE(r.error.find("redirect"), std::string::npos) << r.error;
+    }
+  }
 }
 
 TEST_F(web_client_fixture, the_system_authorities_do_not_trust_the_test_server) {
