@@ -130,9 +130,12 @@ object* world::instantiate(template_ref& t, glm::vec3 position, glm::quat rotati
 }
 
 bool world::load_template(std::string_view name, template_ref& out) {
+  // `name` may be a view of out.name itself (instantiate passes it so):
+  // read the file under a copy, and replace out.name only after.
+  std::string wanted(name);
   std::string error;
-  out.name = std::string(name);
-  out.doc = templates_.get(name, error);
+  out.doc = templates_.get(wanted, error);
+  out.name = std::move(wanted);
   if (!out.doc) log_error(error);
   return out.doc != nullptr;
 }

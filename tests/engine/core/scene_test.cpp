@@ -180,7 +180,12 @@ TEST_F(scene_fixture, a_template_is_read_once_and_copies_come_from_memory) {
   EXPECT_FALSE(w->load_template("no_such_template", missing));
   EXPECT_FALSE(missing);
   EXPECT_EQ(missing.to_field_text(), "<none>");
+  last_error();
+  // A copy by a reference that has no file yet reads it by the reference's
+  // own name: the name must still be whole when it is used.
   EXPECT_EQ(w->instantiate(missing, {}, glm::quat(1, 0, 0, 0)), nullptr);
+  EXPECT_NE(last_error().find("no_such_template.json"), std::string::npos);
+  EXPECT_EQ(missing.name, "no_such_template");
 }
 
 }  // namespace
