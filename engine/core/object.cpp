@@ -12,22 +12,31 @@ object::object(world& w, std::string name) : world_(&w), name_(std::move(name)) 
 
 object::~object() = default;
 
-bool object::active_in_hierarchy() const {
-  for (const object* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void object::refresh_inherited_flags() {
+  std::vector<object*> stack{this};
+  while (!stack.empty()) {
+    object* o = stack.back();
+    stack.pop_back();
+    const object* p = o->parent_;
+    const bool active = o->active_ && (!p || p->active_in_hierarchy_);
+    const bool survives = o->survives_ || (p && p->survives_in_hierarchy_);
+    if (active == o->active_in_hierarchy_ && survives == o->survives_in_hierarchy_) continue;
+    o->active_in_hierarchy_ = active;
+    o->survives_in_hierarchy_ = survives;
+    for (object* c : o->children_) stack.push_back(c);
+  }
 }
 
-bool object::survives_scene_load() const {
-  for (const object* o = this; o; o = o->parent_)
-    if (o->survives_) return true;
-  return false;
+void object::set_survives_scene_load(bool on) {
+  survives_ = on;
+  refresh_inherited_flags();
 }
 
 void object::set_active(bool on) {
   if (on == active_) return;
   const bool was = active_in_hierarchy();
   active_ = on;
+  refresh_inherited_flags();
   propagate_active_change(was);
 }
 
@@ -55,17 +64,34 @@ object* object::find_descendant(std::string_view path) const {
 }
 
 std::string object::path() const {
-  std::string p = name_;
-  for (const object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  std::vector<const std::string*> names;
+  std::size_t length = 0;
+  for (const object* o = this; o; o = o->parent_) {
+    names.push_back(&o->name_);
+    length += o->name_.size() + 1;
+  }
+  std::string p;
+  p.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) p += '/';
+    p += **it;
+  }
   return p;
 }
 
 void object::set_parent(object* new_parent, bool keep_world_pose) {
-  if (new_parent == parent_) return;
-  for (object* p = new_parent; p; p = p->parent_)
-    if (p == this) return;  // would make a cycle
-  const glm::vec3 wp = world_position();
-  const glm::quat wr = world_rotation();
+  if (new_parent == parent_ || new_parent == this) return;
+  // Only a descendant can close a cycle, so a leaf (every object as the
+  // loader builds it) needs no walk up the new parent's chain.
+  if (!children_.empty())
+    for (object* p = new_parent; p; p = p->parent_)
+      if (p == this) return;
+  glm::vec3 wp{};
+  glm::quat wr{};
+  if (keep_world_pose) {
+    wp = world_position();
+    wr = world_rotation();
+  }
   const bool was = active_in_hierarchy();
   if (parent_) {
     auto& sib = parent_->children_;
@@ -77,6 +103,7 @@ void object::set_parent(object* new_parent, bool keep_world_pose) {
     set_world_position(wp);
     set_world_rotation(wr);
   }
+  refresh_inherited_flags();
   propagate_active_change(was);
 }
 

@@ -106,13 +106,15 @@ class object : public std::enable_shared_from_this<object> {
   void set_tag(std::string t) { tag_ = std::move(t); }
 
   bool active_self() const { return active_; }
-  bool active_in_hierarchy() const;
+  // Active itself and every ancestor active; kept up to date on each change
+  // (as is survives_scene_load), so reading it costs nothing at any depth.
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   // Shows or hides the object and its children.
   void set_active(bool on);
 
   // Kept when another scene loads (with its children).
-  bool survives_scene_load() const;
-  void set_survives_scene_load(bool on) { survives_ = on; }
+  bool survives_scene_load() const { return survives_in_hierarchy_; }
+  void set_survives_scene_load(bool on);
   // Asked to be destroyed; freed at the end of the frame.
   bool destroy_pending() const { return destroy_pending_; }
 
@@ -164,12 +166,17 @@ class object : public std::enable_shared_from_this<object> {
  private:
   friend class world;
   void propagate_active_change(bool was_active);
+  // Recomputes the inherited flags of this object and, where they change,
+  // of its descendants: the work is the part of the tree that changes.
+  void refresh_inherited_flags();
 
   world* world_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
   bool survives_ = false;
+  bool active_in_hierarchy_ = true;
+  bool survives_in_hierarchy_ = false;
   bool destroy_pending_ = false;
   bool destroy_hooks_run_ = false;
   bool live_ = false;  // in the world's list, components attached

@@ -93,8 +93,13 @@ class builder {
     object* obj;
     json values;
     object* scope;
-    std::string where;
+    std::string file;
   };
+
+  // "FILE: object "PATH"", made only for an error: a path costs the depth.
+  static std::string place(const std::string& file, const object& o) {
+    return file + ": object \"" + o.path() + "\"";
+  }
 
   class resolver final : public ref_resolver {
    public:
@@ -171,9 +176,7 @@ class builder {
       if (parent) o->set_parent(parent, false);
     }
     if (template_root) scope = o;
-    const std::string where = [&] {
-      return file + ": object \"" + o->path() + "\"";
-    }();
+    const auto where = [&] { return place(file, *o); };
     try {
       if (entry.contains("name")) o->set_name(entry["name"].get<std::string>());
       if (entry.contains("tag")) o->set_tag(entry["tag"].get<std::string>());
@@ -184,28 +187,28 @@ class builder {
         o->local().rotation = quat_from_euler_degrees(read_vec3(entry["rotation"], "rotation"));
       if (entry.contains("scale")) o->local().scale = read_vec3(entry["scale"], "scale");
     } catch (const json::exception& e) {
-      throw build_error(where + ": " + e.what());
+      throw build_error(where() + ": " + e.what());
     } catch (const build_error& e) {
-      throw build_error(where + ": " + e.what());
+      throw build_error(where() + ": " + e.what());
     }
     if (entry.contains("components")) {
       const json& comps = entry["components"];
-      if (!comps.is_array()) throw build_error(where + ": \"components\" is not a list");
+      if (!comps.is_array()) throw build_error(where() + ": \"components\" is not a list");
       for (const json& c : comps) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          throw build_error(where + ": a component has no \"type\"");
+          throw build_error(where() + ": a component has no \"type\"");
         const std::string type = c["type"].get<std::string>();
         const component_type* t = w_.registry().find(type);
-        if (!t) throw build_error(where + ": unknown component \"" + type + "\"");
+        if (!t) throw build_error(where() + ": unknown component \"" + type + "\"");
         component& comp = o->adopt(t->create());
         json values = c;
         values.erase("type");
-        pending_.push_back({&comp, o, std::move(values), scope, where});
+        pending_.push_back({&comp, o, std::move(values), scope, file});
       }
     }
     if (entry.contains("children")) {
       const json& kids = entry["children"];
-      if (!kids.is_array()) throw build_error(where + ": \"children\" is not a list");
+      if (!kids.is_array()) throw build_error(where() + ": \"children\" is not a list");
       for (const json& k : kids) build(k, o, scope, file);
     }
     return o;
@@ -216,16 +219,18 @@ class builder {
       const resolver r(*this, p.scope);
       for (auto it = p.values.begin(); it != p.values.end(); ++it) {
         if (is_note_key(it.key())) continue;
-        const std::string what = p.where + ": " + std::string(p.comp->type_name()) + "." + it.key();
+        const auto what = [&] {
+          return place(p.file, *p.obj) + ": " + std::string(p.comp->type_name()) + "." + it.key();
+        };
         field_lookup lookup(it.key());
         p.comp->describe(lookup);
-        if (!lookup.found) throw build_error(what + ": unknown field");
+        if (!lookup.found) throw build_error(what() + ": unknown field");
         try {
           lookup.found->set_json(it.value(), r);
         } catch (const field_error& e) {
-          throw build_error(what + ": " + e.what());
+          throw build_error(what() + ": " + e.what());
         } catch (const json::exception& e) {
-          throw build_error(what + ": " + e.what());
+          throw build_error(what() + ": " + e.what());
         }
       }
     }

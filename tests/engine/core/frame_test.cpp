@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/testing/test_runtime.h"
@@ -172,6 +174,40 @@ TEST(transform, reparenting_keeps_the_world_pose) {
   EXPECT_NEAR(p.z, 3, 1e-5);
   child.set_parent(nullptr, true);
   EXPECT_NEAR(child.local().position.z, 3, 1e-5);
+}
+
+// Shown and kept across scene loads follow every ancestor, through each
+// kind of change, for every object below the one that changed.
+TEST(transform, shown_and_kept_follow_the_ancestors_through_every_change) {
+  engine::component_registry reg;
+  engine::world w(reg, {});
+  engine::object& a = w.create_object("a");
+  engine::object& b = w.create_object("b");
+  engine::object& c = w.create_object("c");
+  engine::object& d = w.create_object("d");
+  d.set_parent(&c);
+  struct step {
+    const char* what;
+    std::function<void()> change;
+    bool shown, kept;  // of d, the grandchild
+  };
+  const step steps[] = {
+      {"c under a hidden", [&] { a.set_active(false); c.set_parent(&a); }, false, false},
+      {"c under b kept", [&] { b.set_survives_scene_load(true); c.set_parent(&b); }, true, true},
+      {"b with c under a", [&] { b.set_parent(&a); }, false, true},
+      {"a shown", [&] { a.set_active(true); }, true, true},
+      {"b not kept", [&] { b.set_survives_scene_load(false); }, true, false},
+      {"a kept", [&] { a.set_survives_scene_load(true); }, true, true},
+      {"a under d refused", [&] { a.set_parent(&d); }, true, true},
+      {"c hidden", [&] { c.set_active(false); }, false, true},
+      {"d to the top", [&] { d.set_parent(nullptr); }, true, false},
+  };
+  for (const auto& s : steps) {
+    s.change();
+    EXPECT_EQ(d.active_in_hierarchy(), s.shown) << s.what;
+    EXPECT_EQ(d.survives_scene_load(), s.kept) << s.what;
+  }
+  EXPECT_EQ(a.parent(), nullptr);
 }
 
 }  // namespace

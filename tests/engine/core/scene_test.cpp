@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "allocation_count.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/testing/test_runtime.h"
@@ -186,6 +192,64 @@ TEST_F(scene_fixture, a_template_is_read_once_and_copies_come_from_memory) {
   EXPECT_EQ(w->instantiate(missing, {}, glm::quat(1, 0, 0, 0)), nullptr);
   EXPECT_NE(last_error().find("no_such_template.json"), std::string::npos);
   EXPECT_EQ(missing.name, "no_such_template");
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of `depth` objects, each the only child of the one before, with a
+// recorder on the deepest, written to its own scene folder.
+engine::asset_paths write_chain_scene(const std::string& tag, int depth) {
+  const auto root = std::filesystem::temp_directory_path() / ("pelmo_chain_" + tag + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "scenes");
+  std::string doc = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) doc += R"({"name": "n", "children": [)";
+  doc += R"({"name": "leaf", "components": [{"type": "recorder"}]})";
+  for (int i = 0; i < depth; ++i) doc += "]}";
+  doc += "]}";
+  std::ofstream(root / "scenes" / "chain.json") << doc;
+  return {root / "scenes", root / "templates", root / "generated"};
+}
+
+// Each object's place in the tree is kept as it changes, so a deep chain
+// loads, runs, hides and shows in time linear in its size. The load's work
+// is bounded by what it allocates per object: building each object's path
+// as it was made cost allocations in proportion to its depth (tens of
+// millions for this chain, and seconds to minutes of time).
+TEST(deep_nesting, a_chain_of_ten_thousand_loads_runs_and_hides_as_a_whole) {
+  engine::set_log_echo(false);
+  constexpr int depth = 10'000;
+  const engine::asset_paths paths = write_chain_scene("deep", depth);
+  {
+    engine::testing::test_runtime rt(paths);
+    core_test::register_test_types(rt.registry);
+    engine::world& w = rt.start();
+    const long long before = core_test::allocations();
+    ASSERT_TRUE(w.load_scene_now("chain"));
+    EXPECT_LT(core_test::allocations() - before, 100LL * depth);
+    rt.frames(3);
+    engine::object* leaf = w.find("leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->get<recorder>()->updates, 3);
+    engine::object* top = leaf;
+    while (top->parent()) top = top->parent();
+    EXPECT_EQ(leaf->path().size(), 2u * depth + 4);  // "n/" per level, then "leaf"
+    top->set_active(false);
+    EXPECT_FALSE(leaf->active_in_hierarchy());
+    rt.frames(1);
+    EXPECT_EQ(leaf->get<recorder>()->updates, 3);
+    top->set_active(true);
+    top->set_survives_scene_load(true);
+    EXPECT_TRUE(leaf->active_in_hierarchy());
+    EXPECT_TRUE(leaf->survives_scene_load());
+    // Moving the leaf to the top keeps its flags its own.
+    leaf->set_parent(nullptr);
+    EXPECT_FALSE(leaf->survives_scene_load());
+    leaf->set_parent(top);
+    EXPECT_TRUE(leaf->survives_scene_load());
+  }
+  std::filesystem::remove_all(paths.scenes.parent_path());
 }
 
 }  // namespace
