@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/data_location.h"
+#include "app/window_commands.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
@@ -17,16 +19,6 @@
 #include "services/review/review_commands.h"
 
 namespace pelmo_app {
-
-engine::asset_paths default_asset_paths() {
-  auto env = [](const char* name, std::filesystem::path fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::filesystem::path(v) : fallback;
-  };
-  const std::filesystem::path assets = env("PELMO_ASSETS_DIR", std::filesystem::path(PELMO_SOURCE_DIR) / "assets");
-  return {assets / "scenes", assets / "templates",
-          env("PELMO_GENERATED_DIR", std::filesystem::path(PELMO_BINARY_DIR) / "generated")};
-}
 
 host::host(const options& o) : opts_(o) {
   engine::register_engine_components(registry_);
@@ -125,7 +117,12 @@ int host::run_windowed() {
   // A script or a screenshot drives the frames itself, 1/60 s each.
   if (opts_.script || opts_.screenshot) return run_scripted(*automation_);
   while (step()) {
-    if (!render_->window().vsync()) {
+    if (world_->paused()) {
+      // Nothing is drawn, so nothing waits for the display: sleep until the
+      // window has news (a restore), looking in now and then for what goes
+      // on in the background.
+      render_->window().wait_for_event(250);
+    } else if (!render_->window().vsync()) {
       // Where the display cannot pace frames, keep to the target frame rate.
       const int fps = std::max(1, world_->platform().target_frame_rate);
       std::this_thread::sleep_until(last_frame_ + std::chrono::duration<double>(1.0 / fps));
@@ -163,6 +160,7 @@ void host::add_commands(engine::automation& a) {
   services::add_ad_commands(a, *ads_);
   engine::ui::add_ui_commands(a, parts_->ui());
   engine::physics::add_physics_commands(a, parts_->physics());
+  add_window_commands(a, [this] { return render_.get(); });
   a.add_command("screenshot", [this, &a](std::string_view file, std::ostream&) {
     if (file.empty()) throw engine::command_error("usage: screenshot FILE");
     if (!render_ || !render_->drawing().request_screenshot(std::string(file)))

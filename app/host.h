@@ -61,6 +61,4 @@ class host {
   clock::time_point last_frame_{};
 };
 
-engine::asset_paths default_asset_paths();
-
 }  // namespace pelmo_app

@@ -9,8 +9,39 @@ namespace pelmo_app {
 const char* usage_text() {
   return "usage: pelmo [--headless] [--script FILE|-] [--data-dir DIR] [--lang ja|en]\n"
          "             [--seed N] [--scene NAME] [--screenshot FILE --frames N]\n"
-         "             [--safe-area X,Y,W,H] [--server URL] [--ca FILE] [--notifications]\n";
+         "             [--safe-area X,Y,W,H] [--server URL] [--ca FILE] [--notifications]\n"
+         "       pelmo --help | --version\n";
 }
+
+std::string help_text() {
+  return std::string(usage_text()) +
+         "\n"
+         "Pelmo, a 3D candy prize pusher: pick a machine, pay 100 coins and catch\n"
+         "the candy prizes the pusher shoves over the ledge.\n"
+         "\n"
+         "  --headless             no window, no GL, no sound; frames advance 1/60 s each\n"
+         "  --script FILE|-        carry out the automation commands of FILE (- for\n"
+         "                         standard input)\n"
+         "  --data-dir DIR         where the game keeps its data (default\n"
+         "                         $XDG_DATA_HOME/pelmo, else ~/.local/share/pelmo)\n"
+         "  --lang ja|en           the language, instead of the system's\n"
+         "  --seed N               seed the random numbers, for reproducible runs\n"
+         "  --scene NAME           start in another scene than the menu\n"
+         "  --screenshot FILE      run --frames N frames, write a PNG of the window, exit\n"
+         "  --frames N             frames to run (with --screenshot, or headless)\n"
+         "  --safe-area X,Y,W,H    simulate a phone's safe area, in pixels from the\n"
+         "                         bottom-left\n"
+         "  --server URL           the maker's web server (daily bonus, promotion)\n"
+         "  --ca FILE              the only certificate authority to trust for it\n"
+         "  --notifications        print the scheduled reminders and exit\n"
+         "  -h, --help             print this help and exit\n"
+         "  --version              print the version and exit\n"
+         "\n"
+         "Keys: Escape closes a panel or asks to leave the machine, the arrow keys\n"
+         "page and turn the camera, F11 toggles full screen. See pelmo(6).\n";
+}
+
+std::string version_text() { return "pelmo " PELMO_VERSION "\n"; }
 
 std::optional<engine::screen_rect> parse_safe_area(std::string_view text) {
   float v[4] = {};
@@ -52,6 +83,8 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
       o.list_notifications = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--script" || a == "--data-dir" || a == "--lang" || a == "--scene" ||
                a == "--screenshot" || a == "--safe-area" || a == "--server" || a == "--ca") {
       auto v = value("a value");

@@ -24,11 +24,17 @@ struct options {
   std::optional<std::string> ca_file;
   bool list_notifications = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad option returns nullopt with the message in `error`.
 std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error);
+// The usage lines, as a mistake is answered (on standard error, status 2).
 const char* usage_text();
+// `pelmo --help`: the usage, what the game is and every option.
+std::string help_text();
+// `pelmo --version`: "pelmo VERSION" and the licence lines.
+std::string version_text();
 
 // "X,Y,W,H": a safe area in screen pixels, origin at the bottom-left, of
 // four numbers with a width and height above 0; nothing for anything else.

@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (opts->help) {
-    std::cout << pelmo_app::usage_text();
+    std::cout << pelmo_app::help_text();
+    return 0;
+  }
+  if (opts->version) {
+    std::cout << pelmo_app::version_text();
     return 0;
   }
   pelmo_app::host h(*opts);

@@ -1,12 +1,29 @@
 #include "app/render_stack.h"
 
+#include <filesystem>
+
 #include "engine/core/log.h"
 
 namespace pelmo_app {
+namespace {
+
+// The biggest of the icons the asset tool draws; the desktop scales it.
+engine::render::rgba_image window_icon(const engine::world& w) {
+  const std::filesystem::path file = w.paths().generated / "icons" / "pelmo-256.png";
+  std::string why;
+  if (auto icon = engine::render::read_image_file(file, &why)) return std::move(*icon);
+  engine::log_error("window: no icon: " + why);
+  return {};
+}
+
+}  // namespace
 
 std::unique_ptr<render_stack> render_stack::open(engine::world& w, engine::ui::ui_system& ui,
                                                  services::house_ad_network& ads) {
-  auto win = engine::render::window::open();
+  engine::render::window_options options;
+  options.app_id = PELMO_APP_ID;
+  options.icon = window_icon(w);
+  auto win = engine::render::window::open(options);
   if (!win) return nullptr;
   auto gl = engine::render::gl_renderer::create(*win);
   if (!gl) return nullptr;
@@ -17,9 +34,8 @@ render_stack::render_stack(engine::world& w, engine::ui::ui_system& ui,
                            services::house_ad_network& ads,
                            std::unique_ptr<engine::render::window> win,
                            std::unique_ptr<engine::render::gl_renderer> gl)
-    : world_(w), ui_(ui), window_(std::move(win)), renderer_(std::move(gl)) {
-  drawing_ = std::make_unique<engine::render::render_system>(
-      *renderer_, [this] { return window_->drawable_size(); });
+    : world_(w), ui_(ui), ads_(ads), window_(std::move(win)), renderer_(std::move(gl)) {
+  drawing_ = std::make_unique<engine::render::render_system>(*renderer_, [this] { return area_; });
   fonts_ = std::make_unique<engine::render::text_rasterizer>();
   painter_ = std::make_unique<engine::ui::ui_painter>(ui, *renderer_, *fonts_);
   drawing_->add_layer(*painter_);
@@ -42,16 +58,42 @@ render_stack::~render_stack() {
 }
 
 void render_stack::update_screen(engine::world& w) {
+  area_ = engine::render::letterbox(window_->drawable_size(), picture_shape);
   engine::platform_info& p = w.platform();
-  const glm::ivec2 size = window_->drawable_size();
-  p.screen_width = size.x;
-  p.screen_height = size.y;
-  if (!p.safe_area_overridden) p.safe_area = {0, 0, float(size.x), float(size.y)};
+  p.screen_width = area_.size.x;
+  p.screen_height = area_.size.y;
+  if (!p.safe_area_overridden) p.safe_area = {0, 0, float(area_.size.x), float(area_.size.y)};
+}
+
+void render_stack::toggle_fullscreen() { window_->set_fullscreen(!window_->fullscreen()); }
+
+void render_stack::handle_key(const engine::render::input_event& e) {
+  using engine::render::input_kind;
+  if (e.kind == input_kind::key_down && e.key_name == "F11") {
+    if (!e.repeat) toggle_fullscreen();
+    return;
+  }
+  // A full-screen ad covers the game: its keys would act on what is hidden.
+  const bool covered = ads_.shown_ad() || ads_.inspector_open();
+  if (e.kind == input_kind::wheel) {
+    if (!covered) ui_.wheel(e.wheel);
+  } else if (e.kind == input_kind::key_down) {
+    if (!covered && !e.repeat) ui_.key_down(e.key_name);
+  } else {
+    ui_.key_up(e.key_name);  // always: a key held into an ad must let go
+  }
 }
 
 void render_stack::poll_input(engine::world& w) {
   using engine::render::input_kind;
-  for (const auto& e : window_->poll_events()) {
+  // Every frame: a drawable can change without a resize (a move to a screen
+  // of another scale).
+  update_screen(w);
+  const glm::ivec2 window_size = window_->size();
+  for (auto e : window_->poll_events()) {
+    if (e.kind == input_kind::pointer_down || e.kind == input_kind::pointer_up ||
+        e.kind == input_kind::pointer_move)
+      e.position = engine::render::window_to_picture(e.position, window_size, area_);
     if (ads_layer_->handle_pointer(e)) continue;  // an ad on the screen took it
     switch (e.kind) {
       case input_kind::pointer_down:
@@ -61,6 +103,9 @@ void render_stack::poll_input(engine::world& w) {
       case input_kind::pointer_up:
         if (e.button == 1) ui_.pointer_up(e.position);
         break;
+      case input_kind::key_down:
+      case input_kind::key_up:
+      case input_kind::wheel: handle_key(e); break;
       case input_kind::quit:
         quit_ = true;
         w.request_quit();

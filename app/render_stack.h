@@ -1,7 +1,20 @@
 // The windowed game's drawing: a window, its OpenGL renderer and the render
 // system that draws the world into it each frame, plus the window's input
 // fed to the world (pointer events to the house ads first, then the UI;
-// pause on minimise; quit). The house ads are drawn over the UI.
+// keys and the wheel to the UI's bound buttons unless an ad covers it;
+// F11 full screen; quit). The house ads are drawn over the UI.
+//
+// The picture keeps the phone's portrait shape (9:16) in a window of any
+// shape, with black bars beside or above it; the screen the game is told of
+// is the picture, in the drawable's pixels (sharp on HiDPI screens), and
+// pointers are mapped onto it.
+//
+// Minimising the window is what a phone does when the game goes to the
+// background: the application is paused (no time, no physics, no sound)
+// until the window is restored. Losing the keyboard focus to another window
+// changes nothing: the game goes on, sound and all, and no pause is sent,
+// so a player who looks at another window for a moment keeps what is open
+// (a pause and resume would take away an uncollected daily bonus).
 // Made only when the game has a window; headless runs never open SDL video.
 #pragma once
 
@@ -33,17 +46,26 @@ class render_stack final : public engine::world_system {
   engine::render::window& window() { return *window_; }
   bool quit_requested() const { return quit_; }
 
+  // The window's shape of picture, width to height.
+  static constexpr glm::ivec2 picture_shape{9, 16};
+
   // Frame step 1: the window's events.
   void poll_input(engine::world& w) override;
+  // Where the picture is on the drawable now.
+  const engine::render::frame_area& area() const { return area_; }
+  void toggle_fullscreen();
 
  private:
   render_stack(engine::world& w, engine::ui::ui_system& ui, services::house_ad_network& ads,
                std::unique_ptr<engine::render::window> win,
                std::unique_ptr<engine::render::gl_renderer> gl);
   void update_screen(engine::world& w);
+  void handle_key(const engine::render::input_event& e);
 
   engine::world& world_;
   engine::ui::ui_system& ui_;
+  services::house_ad_network& ads_;
+  engine::render::frame_area area_;
   std::unique_ptr<engine::render::window> window_;
   std::unique_ptr<engine::render::gl_renderer> renderer_;
   std::unique_ptr<engine::render::render_system> drawing_;

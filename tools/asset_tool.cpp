@@ -7,6 +7,7 @@
 #include "tools/atlas_writer.h"
 #include "tools/image_file.h"
 #include "tools/prize_pictures.h"
+#include "tools/icon_picture.h"
 #include "tools/promotion_picture.h"
 #include "tools/sounds.h"
 #include "tools/stage_pictures.h"
@@ -38,6 +39,13 @@ bool make_folder(const std::filesystem::path& dir) {
   return !ec;
 }
 
+bool write_icons(const std::filesystem::path& dir) {
+  if (!make_folder(dir)) return false;
+  for (const int size : icon_sizes)
+    if (!write_png(dir / ("pelmo-" + std::to_string(size) + ".png"), draw_icon(size))) return false;
+  return true;
+}
+
 bool write_sounds(const std::filesystem::path& dir) {
   if (!make_folder(dir)) return false;
   for (const auto& s : synthesise_sounds()) {
@@ -54,7 +62,7 @@ bool generate_assets(const std::filesystem::path& out_dir, const std::string& fo
   const auto promotion_dir = out_dir / "server" / "app";
   return make_folder(out_dir) && write_atlas(out_dir, "atlas", draw_atlas_sprites(*text)) &&
          write_sounds(out_dir / "sounds") && make_folder(promotion_dir) &&
-         write_png(promotion_dir / "pelmo.png", draw_promotion(*text));
+         write_png(promotion_dir / "pelmo.png", draw_promotion(*text)) && write_icons(out_dir / "icons");
 }
 
 }  // namespace assets

@@ -3,6 +3,7 @@
 //   atlas.png, atlas.json   the sprite atlas "atlas" (see docs/assets.md)
 //   sounds/NAME.wav         44.1 kHz 16-bit mono sound effects
 //   server/app/pelmo.png    the promotion picture served by the web server
+//   icons/pelmo-N.png       the game's icon, N x N pixels for each of icon_sizes
 // Runs without a display; needs only a font that covers Japanese.
 #pragma once
 

@@ -21,6 +21,8 @@ class audio_backend {
   virtual bool play(std::string_view clip, float volume) = 0;
   // Scales everything played, 0 to 1.
   virtual void set_master_volume(float volume) = 0;
+  // Holds everything that sounds where it is, or lets it go on.
+  virtual void set_paused(bool paused) = 0;
 };
 
 }  // namespace engine

@@ -24,7 +24,13 @@ void audio_device::play(const sound_clip& clip, float volume) {
   ++played_[clip.name()];
   ++total_played_;
   last_played_ = clip.name();
+  if (paused_) return;
   backend_->play(clip.name(), unit_volume(volume));
+}
+
+void audio_device::set_paused(bool paused) {
+  paused_ = paused;
+  backend_->set_paused(paused);
 }
 
 void audio_device::set_master_volume(float volume) {

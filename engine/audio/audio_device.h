@@ -50,6 +50,12 @@ class audio_device {
   // end cannot play it (that failure is logged).
   void play(const sound_clip& clip, float volume);
 
+  // While paused, what sounds is held where it is (the application went to
+  // the background); resuming lets it go on. Plays asked for meanwhile are
+  // recorded but not sounded.
+  void set_paused(bool paused);
+  bool paused() const { return paused_; }
+
   float master_volume() const { return master_volume_; }
   void set_master_volume(float volume);
 
@@ -64,6 +70,7 @@ class audio_device {
   std::unique_ptr<audio_backend> backend_;
   bool mixing_ = false;
   float master_volume_ = 1.0f;
+  bool paused_ = false;
   std::map<std::string, int, std::less<>> played_;
   std::string last_played_;
   int total_played_ = 0;

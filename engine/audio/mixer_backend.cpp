@@ -109,4 +109,17 @@ bool mixer_backend::play(std::string_view clip, float volume) {
 
 void mixer_backend::set_master_volume(float volume) { Mix_MasterVolume(mixer_volume(volume)); }
 
+void mixer_backend::set_paused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    music_was_paused_ = Mix_PausedMusic() != 0;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    if (!music_was_paused_) Mix_ResumeMusic();
+  }
+}
+
 }  // namespace engine

@@ -29,6 +29,9 @@ class mixer_backend final : public audio_backend {
   std::string name() const override { return "mixer:" + driver_; }
   bool play(std::string_view clip, float volume) override;
   void set_master_volume(float volume) override;
+  // Every channel, and the music unless it was paused already (its owner's
+  // pause outlasts the application's).
+  void set_paused(bool paused) override;
 
  private:
   mixer_backend(std::filesystem::path folder, std::string driver);
@@ -38,6 +41,8 @@ class mixer_backend final : public audio_backend {
   std::filesystem::path folder_;
   std::string driver_;
   int channels_ = 0;
+  bool paused_ = false;
+  bool music_was_paused_ = false;
   // nullptr for a clip that could not be read, so it is reported once.
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
 };

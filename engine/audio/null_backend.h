@@ -11,6 +11,7 @@ class null_backend final : public audio_backend {
   std::string name() const override { return "null"; }
   bool play(std::string_view, float) override { return true; }
   void set_master_volume(float) override {}
+  void set_paused(bool) override {}
 };
 
 }  // namespace engine

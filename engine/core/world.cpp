@@ -313,6 +313,15 @@ void world::run_starts() {
 void world::frame(double real_delta) {
   ++time_.frame;
   for (world_system* s : systems_) s->poll_input(*this);
+  // Paused, only a resume brings the rest of the frame back; that frame
+  // then starts time from where it stood.
+  if (paused_) {
+    if (pending_pause_.empty()) {
+      for (world_system* s : systems_) s->paused_frame(*this);
+      return;
+    }
+    real_delta = 0.0;
+  }
 
   if (pending_scene_) {
     const std::string name = std::move(*pending_scene_);
@@ -359,18 +368,26 @@ void world::frame(double real_delta) {
   deliver_pause();
 }
 
+void world::notify_pause(bool paused) {
+  const bool latest = pending_pause_.empty() ? paused_ : pending_pause_.back();
+  if (paused != latest) pending_pause_.push_back(paused);
+}
+
 void world::deliver_pause() {
-  if (!pending_pause_) return;
-  const bool paused = *pending_pause_;
-  pending_pause_.reset();
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
-    object& o = *objects_[i];
-    if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
-    for (std::size_t k = 0; k < o.components_.size(); ++k) {
-      auto* b = dynamic_cast<behaviour*>(o.components_[k].get());
-      if (b && b->enabled_ && b->awoken_)
-        guarded(*b, "application_pause", [&] { b->application_pause(paused); });
+  std::vector<bool> changes;
+  changes.swap(pending_pause_);
+  for (const bool paused : changes) {
+    paused_ = paused;
+    for (world_system* s : systems_) s->application_pause(*this, paused);
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
+      object& o = *objects_[i];
+      if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
+      for (std::size_t k = 0; k < o.components_.size(); ++k) {
+        auto* b = dynamic_cast<behaviour*>(o.components_[k].get());
+        if (b && b->enabled_ && b->awoken_)
+          guarded(*b, "application_pause", [&] { b->application_pause(paused); });
+      }
     }
   }
 }

@@ -19,8 +19,15 @@
 //      is over and delayed calls that are due
 //   9. destroyed objects are freed (on_destroy, detach, then freed)
 //  10. systems' render
-//  11. a pause or resume noted in step 1 is sent as application_pause
+//  11. a pause or resume noted in step 1 is sent as application_pause, to
+//      the systems first, then to every behaviour
 // A scene load asked for during a frame takes effect at step 2 of the next.
+//
+// Paused (from the frame that delivers a pause until a resume is noted), a
+// frame is only step 1 and the systems' paused_frame: no time passes, no
+// physics, no behaviour runs, nothing is drawn, as when a phone sends an app
+// to the background. The frame that notes the resume runs every step with
+// no time passing, then delivers the resume.
 // Objects may be created and destroyed during any step; hooks iterate over
 // the objects that existed when the step began.
 #pragma once
@@ -61,6 +68,11 @@ class world_system {
   virtual void after_update(world&) {}
   virtual void poll_async(world&) {}
   virtual void render(world&) {}
+  // Step 11, before the behaviours hear of it (sound stops and starts here).
+  virtual void application_pause(world&, bool /*paused*/) {}
+  // Each frame while the application is paused, after poll_input: for what
+  // goes on in the background (notifications that fall due).
+  virtual void paused_frame(world&) {}
 };
 
 struct time_state {
@@ -116,8 +128,12 @@ class world {
   const time_state& time() const { return time_; }
   float time_scale() const { return time_.time_scale; }
   void set_time_scale(float s) { time_.time_scale = s < 0.0f ? 0.0f : s; }
-  // Noted now, sent to every behaviour at the end of the frame.
-  void notify_pause(bool paused) { pending_pause_ = paused; }
+  // Noted now, sent at the end of the frame. A note that does not change the
+  // state (a second pause) is dropped; a pause and a resume noted in one
+  // frame are both sent, in order.
+  void notify_pause(bool paused);
+  // True from the delivery of a pause until the delivery of a resume.
+  bool paused() const { return paused_; }
   // Asks the application loop to end after this frame.
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
@@ -222,7 +238,8 @@ class world {
   std::vector<std::shared_ptr<object>> objects_;  // creation order
   std::string active_scene_;
   std::optional<std::string> pending_scene_;
-  std::optional<bool> pending_pause_;
+  std::vector<bool> pending_pause_;
+  bool paused_ = false;
   bool quit_requested_ = false;
   bool any_destroy_pending_ = false;
 

@@ -17,16 +17,19 @@ void register_engine_components(component_registry& r) {
 }
 
 engine_parts::engine_parts(world& w, bool headless)
-    : audio_(std::make_unique<audio_device>(
+    : world_(w),
+      audio_(std::make_unique<audio_device>(
           audio_device::sounds_folder(w.paths()),
           headless ? audio_device::output::none : audio_device::output::sound_card)) {
   w.set_service(audio_.get());
+  audio_pause_.audio = audio_.get();
+  w.add_system(audio_pause_);
   animation_.install(w);
   ui_ = std::make_unique<ui::ui_system>(w);
   physics_ = std::make_unique<physics::physics_system>(w);
   tweens_ = std::make_unique<tween::tween_system>(w);
 }
 
-engine_parts::~engine_parts() = default;
+engine_parts::~engine_parts() { world_.remove_system(audio_pause_); }
 
 }  // namespace engine

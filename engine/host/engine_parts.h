@@ -27,6 +27,7 @@ void register_engine_components(component_registry& r);
 class engine_parts {
  public:
   // headless: no sound card is opened (plays are only recorded).
+  // The sound device pauses with the application.
   engine_parts(world& w, bool headless);
   ~engine_parts();
 
@@ -35,7 +36,15 @@ class engine_parts {
   physics::physics_system& physics() { return *physics_; }
 
  private:
+  // Sound stops while the application is paused.
+  struct audio_pause final : world_system {
+    audio_device* audio = nullptr;
+    void application_pause(world&, bool paused) override { audio->set_paused(paused); }
+  };
+
+  world& world_;
   std::unique_ptr<audio_device> audio_;
+  audio_pause audio_pause_;
   animation_system animation_;
   std::unique_ptr<ui::ui_system> ui_;
   std::unique_ptr<physics::physics_system> physics_;

@@ -46,15 +46,27 @@ gl_renderer::gl_renderer(window& target, bool software, bool multisample, std::u
 
 void gl_renderer::set_quality(int level) { quality_ = std::clamp(level, lowest_quality, highest_quality); }
 
-void gl_renderer::begin_frame(glm::ivec2 viewport, glm::vec4 clear_colour) {
+void gl_renderer::begin_frame(const frame_area& area, glm::vec4 clear_colour) {
   if (!sequence_.begin()) return;
-  viewport_ = glm::max(viewport, glm::ivec2(1));
+  area_ = area;
+  area_.drawable = glm::max(area.drawable, glm::ivec2(1));
+  area_.size = glm::max(area.size, glm::ivec2(1));
+  viewport_ = area_.size;
   clear_colour_ = clear_colour;
   stats_ = {};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, viewport_.x, viewport_.y);
+  const bool bars = area_.size != area_.drawable;
+  if (bars) {
+    glViewport(0, 0, area_.drawable.x, area_.drawable.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area_.origin.x, area_.origin.y, area_.size.x, area_.size.y);
+  }
+  glViewport(area_.origin.x, area_.origin.y, viewport_.x, viewport_.y);
   glClearColor(clear_colour.r, clear_colour.g, clear_colour.b, clear_colour.a);
   glClear(GL_COLOR_BUFFER_BIT);
+  if (bars) glDisable(GL_SCISSOR_TEST);
 }
 
 void gl_renderer::draw_scene(const scene_draw_list& scene) {
@@ -66,7 +78,7 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   if (!scene_target_->prepare(size, multisample_ ? preset.msaa_samples : 0, viewport_) &&
       !scene_target_->prepare(viewport_, 0, viewport_))
     return;
-  scene_target_->begin_drawing(clear_colour_);
+  scene_target_->begin_drawing(clear_colour_, area_.origin);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -83,22 +95,22 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  scene_target_->copy_to_window(viewport_);
+  scene_target_->copy_to_window(viewport_, area_.origin);
 }
 
 void gl_renderer::draw_ui(std::span<const ui_quad> quads) {
   if (!sequence_.ui()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  ui_->draw(quads, viewport_, textures_, stats_);
+  ui_->draw(quads, area_.origin, viewport_, textures_, stats_);
 }
 
 std::optional<rgba_image> gl_renderer::capture() {
   if (!sequence_.capture()) return std::nullopt;
-  rgba_image image(viewport_.x, viewport_.y);
+  rgba_image image(area_.drawable.x, area_.drawable.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, viewport_.x, viewport_.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  glReadPixels(0, 0, area_.drawable.x, area_.drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   flip_rows(image);
   return image;
 }

@@ -44,7 +44,7 @@ class gl_renderer final : public renderer {
   void set_quality(int level) override;
   int quality() const override { return quality_; }
 
-  void begin_frame(glm::ivec2 viewport, glm::vec4 clear_colour) override;
+  void begin_frame(const frame_area& area, glm::vec4 clear_colour) override;
   void draw_scene(const scene_draw_list& scene) override;
   void draw_ui(std::span<const ui_quad> quads) override;
   std::optional<rgba_image> capture() override;
@@ -71,7 +71,8 @@ class gl_renderer final : public renderer {
   bool multisample_ = true;
   frame_sequence sequence_;
   int quality_ = highest_quality;
-  glm::ivec2 viewport_{0};
+  glm::ivec2 viewport_{0};  // the picture's size
+  frame_area area_;
   glm::vec4 clear_colour_{0.0f};
   frame_stats stats_, last_stats_;
   bool reported_gl_error_ = false;

@@ -136,18 +136,19 @@ bool gl_scene_target::prepare(glm::ivec2 size, int samples, glm::ivec2 window_si
   return true;
 }
 
-void gl_scene_target::begin_drawing(glm::vec4 clear_colour) const {
+void gl_scene_target::begin_drawing(glm::vec4 clear_colour, glm::ivec2 origin) const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, size_.x, size_.y);
   if (direct()) {
+    glViewport(origin.x, origin.y, size_.x, size_.y);
     glClear(GL_DEPTH_BUFFER_BIT);
     return;
   }
+  glViewport(0, 0, size_.x, size_.y);
   glClearColor(clear_colour.r, clear_colour.g, clear_colour.b, clear_colour.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void gl_scene_target::copy_to_window(glm::ivec2 window_size) const {
+void gl_scene_target::copy_to_window(glm::ivec2 window_size, glm::ivec2 origin) const {
   if (direct()) return;
   if (samples_ > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
@@ -155,7 +156,7 @@ void gl_scene_target::copy_to_window(glm::ivec2 window_size) const {
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, window_size.x, window_size.y);
+  glViewport(origin.x, origin.y, window_size.x, window_size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(present_.id());

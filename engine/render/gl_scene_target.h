@@ -30,13 +30,14 @@ class gl_scene_target {
   // window of `window_size`; makes them anew only when these change. False,
   // logged the first time, if the driver refuses them.
   bool prepare(glm::ivec2 size, int samples, glm::ivec2 window_size);
-  // Binds the buffers for drawing, with the viewport over all of them, and
-  // clears them (only the depth when drawing on the window, whose colour the
-  // frame has already cleared).
-  void begin_drawing(glm::vec4 clear_colour) const;
-  // Puts the picture on the window's buffer; nothing to do when drawn
-  // there directly.
-  void copy_to_window(glm::ivec2 window_size) const;
+  // Binds the buffers for drawing, with the viewport over all of them (on
+  // the window: over the picture's place at `origin`), and clears them
+  // (only the depth when drawing on the window, whose colour the frame has
+  // already cleared).
+  void begin_drawing(glm::vec4 clear_colour, glm::ivec2 origin) const;
+  // Puts the picture on the window's buffer, `window_size` pixels at
+  // `origin`; nothing to do when drawn there directly.
+  void copy_to_window(glm::ivec2 window_size, glm::ivec2 origin) const;
   // The picture's size in pixels, as last prepared.
   glm::ivec2 size() const { return size_; }
 

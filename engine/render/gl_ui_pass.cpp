@@ -67,7 +67,7 @@ gl_ui_pass::~gl_ui_pass() {
   glDeleteSamplers(1, &nearest_sampler_);
 }
 
-void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const gl_textures& textures,
+void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::ivec2 viewport, const gl_textures& textures,
                       frame_stats& stats) {
   vertices_.clear();
   runs_.clear();
@@ -109,7 +109,7 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const
   if (vertices_.empty()) return;
 
   const glm::mat4 projection = glm::ortho(0.0f, float(viewport.x), 0.0f, float(viewport.y));
-  glViewport(0, 0, viewport.x, viewport.y);
+  glViewport(origin.x, origin.y, viewport.x, viewport.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -27,8 +27,8 @@ class gl_ui_pass {
   gl_ui_pass(const gl_ui_pass&) = delete;
   gl_ui_pass& operator=(const gl_ui_pass&) = delete;
 
-  // Draws into the bound framebuffer, whose size is `viewport`.
-  void draw(std::span<const ui_quad> quads, glm::ivec2 viewport, const gl_textures& textures,
+  // Draws into the bound framebuffer, over `viewport` pixels at `origin`.
+  void draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::ivec2 viewport, const gl_textures& textures,
             frame_stats& stats);
 
  private:

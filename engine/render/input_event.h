@@ -1,7 +1,7 @@
 // What the window reports each frame, as plain values the rest of the
 // engine reads without SDL. Positions are window pixels with y from the top
-// (as the platform reports them); the window's drawable has the same size,
-// so these are also the renderer's pixels, flipped vertically.
+// (as the platform reports them); on a HiDPI screen the drawable has more
+// pixels than the window (frame_area.h maps one to the other).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ enum class input_kind {
   pointer_up,
   pointer_move,
   key_down,
+  key_up,
+  wheel,         // `wheel` holds the steps turned
   quit,          // the player closed the window
   resized,       // `size` holds the new window size
   focus_lost,
@@ -32,9 +34,12 @@ struct input_event {
   std::int64_t pointer = 0;
   int button = 0;             // mouse: 1 left, 2 middle, 3 right; touch: 1
   glm::ivec2 size{0};         // resized
-  int key = 0;                // key_down: the SDL key code ('a', 27 escape...)
-  std::string key_name;       // key_down: "A", "Escape", "F12"...
+  int key = 0;                // key_down/up: the SDL key code ('a', 27 escape...)
+  std::string key_name;       // key_down/up: "A", "Escape", "F12"...
   bool repeat = false;        // key_down: held down, not a new press
+  // wheel: steps away from the player (up, or the content moving down) are
+  // positive, whichever way the system's "natural scrolling" turns it.
+  int wheel = 0;
 };
 
 }  // namespace engine::render

@@ -10,7 +10,7 @@ void null_renderer::set_quality(int level) {
   quality_ = std::clamp(level, lowest_quality, highest_quality);
 }
 
-void null_renderer::begin_frame(glm::ivec2, glm::vec4) { sequence_.begin(); }
+void null_renderer::begin_frame(const frame_area&, glm::vec4) { sequence_.begin(); }
 void null_renderer::draw_scene(const scene_draw_list&) { sequence_.scene(); }
 void null_renderer::draw_ui(std::span<const ui_quad>) { sequence_.ui(); }
 

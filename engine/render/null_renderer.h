@@ -19,7 +19,7 @@ class null_renderer final : public renderer {
   void set_quality(int level) override;
   int quality() const override { return quality_; }
 
-  void begin_frame(glm::ivec2 viewport, glm::vec4 clear_colour) override;
+  void begin_frame(const frame_area& area, glm::vec4 clear_colour) override;
   void draw_scene(const scene_draw_list& scene) override;
   void draw_ui(std::span<const ui_quad> quads) override;
   std::optional<rgba_image> capture() override;

@@ -6,8 +6,8 @@
 
 namespace engine::render {
 
-render_system::render_system(renderer& r, std::function<glm::ivec2()> viewport_size)
-    : renderer_(r), viewport_size_(std::move(viewport_size)) {}
+render_system::render_system(renderer& r, std::function<frame_area()> viewport)
+    : renderer_(r), viewport_(std::move(viewport)) {}
 
 bool render_system::request_screenshot(std::filesystem::path file) {
   if (!renderer_.draws()) return false;
@@ -19,11 +19,11 @@ bool render_system::request_screenshot(std::filesystem::path file) {
 void render_system::render(world& w) {
   if (!renderer_.draws()) return;
   renderer_.set_quality(w.platform().quality_level);
-  const glm::ivec2 viewport = viewport_size_();
+  const frame_area area = viewport_();
   collect_scene(w, scene_);
   quads_.clear();
-  for (ui_layer* layer : layers_) layer->build_quads(w, viewport, quads_);
-  renderer_.begin_frame(viewport, clear_);
+  for (ui_layer* layer : layers_) layer->build_quads(w, area.size, quads_);
+  renderer_.begin_frame(area, clear_);
   renderer_.draw_scene(scene_);
   renderer_.draw_ui(quads_);
   if (screenshot_) {

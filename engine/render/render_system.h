@@ -28,8 +28,9 @@ class ui_layer {
 
 class render_system final : public world_system {
  public:
-  // viewport_size: the drawable size now (the window's; it may change).
-  render_system(renderer& r, std::function<glm::ivec2()> viewport_size);
+  // viewport: the drawable now and where the picture goes on it (a plain
+  // size: all of it); it may change from frame to frame.
+  render_system(renderer& r, std::function<frame_area()> viewport);
 
   void add_layer(ui_layer& layer) { layers_.push_back(&layer); }
   void set_clear_colour(glm::vec4 c) { clear_ = c; }
@@ -43,7 +44,7 @@ class render_system final : public world_system {
 
  private:
   renderer& renderer_;
-  std::function<glm::ivec2()> viewport_size_;
+  std::function<frame_area()> viewport_;
   std::vector<ui_layer*> layers_;
   glm::vec4 clear_{0.12f, 0.10f, 0.16f, 1.0f};
   scene_draw_list scene_;

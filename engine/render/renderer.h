@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/frame_area.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_id.h"
 
@@ -42,12 +43,15 @@ class renderer {
   virtual void set_quality(int level) = 0;
   virtual int quality() const = 0;
 
-  // viewport: the drawable size in pixels. Clears it to `clear_colour`.
-  virtual void begin_frame(glm::ivec2 viewport, glm::vec4 clear_colour) = 0;
+  // area: the drawable and where on it the picture goes (a plain size is
+  // the whole drawable). Clears the picture to `clear_colour` and the bars
+  // around it to black; both passes draw within the picture, at its size.
+  virtual void begin_frame(const frame_area& area, glm::vec4 clear_colour) = 0;
   virtual void draw_scene(const scene_draw_list& scene) = 0;
   virtual void draw_ui(std::span<const ui_quad> quads) = 0;
   // The frame as drawn so far (after the passes, before end_frame), rows
-  // from the top. nullopt when nothing is drawn.
+  // from the top: the whole drawable, bars included. nullopt when nothing
+  // is drawn.
   virtual std::optional<rgba_image> capture() = 0;
   virtual void end_frame() = 0;
   virtual frame_stats last_frame_stats() const = 0;

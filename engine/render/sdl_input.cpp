@@ -63,11 +63,18 @@ std::optional<input_event> translate_sdl_event(const SDL_Event& event, glm::vec2
     case SDL_FINGERDOWN: return touch_event(input_kind::pointer_down, event.tfinger, window_size);
     case SDL_FINGERUP: return touch_event(input_kind::pointer_up, event.tfinger, window_size);
     case SDL_FINGERMOTION: return touch_event(input_kind::pointer_move, event.tfinger, window_size);
-    case SDL_KEYDOWN: {
-      auto e = of_kind(input_kind::key_down);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      auto e = of_kind(event.type == SDL_KEYDOWN ? input_kind::key_down : input_kind::key_up);
       e.key = event.key.keysym.sym;
       e.key_name = SDL_GetKeyName(event.key.keysym.sym);
       e.repeat = event.key.repeat != 0;
+      return e;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) return std::nullopt;
+      auto e = of_kind(input_kind::wheel);
+      e.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       return e;
     }
     default: return std::nullopt;

@@ -26,7 +26,25 @@ void warn_if_unseen(std::string_view driver) {
 
 }  // namespace
 
+void set_icon(SDL_Window* w, const rgba_image& icon) {
+  if (icon.empty()) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                                      icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    log_sdl_failure("cannot make the window's icon");
+    return;
+  }
+  SDL_SetWindowIcon(w, s);  // SDL keeps its own copy
+  SDL_FreeSurface(s);
+}
+
 std::unique_ptr<window> window::open(const window_options& options) {
+  if (!options.app_id.empty()) {
+    // Read by SDL's X11 and Wayland drivers when they start; a setting of
+    // the player's own stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log_sdl_failure("cannot start SDL video");
     return nullptr;
@@ -45,7 +63,7 @@ std::unique_ptr<window> window::open(const window_options& options) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
-  Uint32 flags = SDL_WINDOW_OPENGL;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);
@@ -54,6 +72,7 @@ std::unique_ptr<window> window::open(const window_options& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  set_icon(w, options.icon);
   SDL_GLContext context = SDL_GL_CreateContext(w);
   if (!context) {
     log_sdl_failure("cannot create an OpenGL 3.3 core context");
@@ -104,5 +123,22 @@ glm::ivec2 window::drawable_size() const {
 }
 
 void window::present() { SDL_GL_SwapWindow(window_); }
+
+void window::set_fullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log_sdl_failure(on ? "cannot go full screen" : "cannot leave full screen");
+}
+
+bool window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void window::minimise() { SDL_MinimizeWindow(window_); }
+
+void window::restore() { SDL_RestoreWindow(window_); }
+
+void window::set_size(glm::ivec2 window_pixels) { SDL_SetWindowSize(window_, window_pixels.x, window_pixels.y); }
+
+void window::wait_for_event(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 }  // namespace engine::render

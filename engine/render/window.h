@@ -1,6 +1,7 @@
 // The game's window: an SDL2 window with an OpenGL 3.3 core context (made
 // current on the calling thread) and its input. Portrait "Pelmo", 540x960
-// and resizable unless told otherwise.
+// and resizable unless told otherwise. On a HiDPI screen the drawable has
+// as many pixels as the screen shows (more than the window's size counts).
 //
 // With no display SDL falls back to its offscreen driver, which draws real
 // pixels nobody sees; the window logs that so a player is told why no
@@ -17,6 +18,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/image.h"
 #include "engine/render/input_event.h"
 
 struct SDL_Window;
@@ -25,6 +27,11 @@ namespace engine::render {
 
 struct window_options {
   std::string title = "Pelmo";
+  // The desktop's name for the program (X11 class, Wayland app id), which
+  // ties the window to its menu entry and icon; empty: the program's file
+  // name. The environment's SDL_VIDEO_X11_WMCLASS / _WAYLAND_WMCLASS win.
+  std::string app_id{};
+  rgba_image icon{};  // none when empty
   int width = 540;
   int height = 960;
   bool resizable = true;
@@ -46,6 +53,19 @@ class window {
   glm::ivec2 size() const;           // window pixels, as pointer events use
   glm::ivec2 drawable_size() const;  // GL pixels: the renderer's viewport
   void present();
+
+  // Full screen on the window's display, at the desktop's resolution (no
+  // mode change), or back to the window it was.
+  void set_fullscreen(bool on);
+  bool fullscreen() const;
+  // What a player does with the window's frame; the platform reports the
+  // results as events (a driver without a window manager may not).
+  void minimise();
+  void restore();
+  void set_size(glm::ivec2 window_pixels);
+  // Sleeps until an event waits or `milliseconds` pass; the event stays for
+  // poll_events. For a paused game, which draws nothing to wait on.
+  void wait_for_event(int milliseconds);
 
   // "x11", "wayland", "offscreen"...
   const std::string& video_driver() const { return driver_; }

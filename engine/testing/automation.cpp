@@ -77,6 +77,7 @@ automation::automation(world& w) : w_(w) {
   add_command("seconds", [this](std::string_view a, std::ostream&) {
     const double s = parse_number_arg(a, "seconds");
     if (s < 0) throw command_error("seconds must not be negative");
+    if (w_.paused()) throw command_error("the game is paused: no time passes until resume");
     const double until = w_.time().game_time + s - 1e-9;
     long long guard = 0;
     while (w_.time().game_time < until) {

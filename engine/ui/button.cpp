@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
+
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 
@@ -12,6 +14,11 @@ void button::describe(fields& f) {
   f("interactable", interactable_);
   f("pressed_colour", pressed_colour_);
   f("disabled_colour", disabled_colour_);
+  f("keys", keys_);
+}
+
+bool button::bound_to(std::string_view key) const {
+  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
 void button::on_attach() {

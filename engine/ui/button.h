@@ -11,11 +11,16 @@
 // below it is hit) but has no events. A pressed button that is hidden is
 // released (on_release, no click), so a hold never outlives its control.
 // The image on the same object is tinted by `pressed_colour` while pressed
-// and by `disabled_colour` while not interactable. Main thread only.
+// and by `disabled_colour` while not interactable.
+//
+// `keys` names the keys that act as a pointer on the button (ui_system.h):
+// SDL's key names ("Escape", "Left", "Right", "Up", "Down", "Return") and
+// "WheelUp" / "WheelDown" for the mouse wheel. Main thread only.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +40,7 @@ class button : public component {
   bool interactable() const { return interactable_; }
   void set_interactable(bool on) { interactable_ = on; }
   bool pressed() const { return pressed_; }
+  bool bound_to(std::string_view key) const;
 
   void add_click_handler(std::function<void()> h) { click_handlers_.push_back(std::move(h)); }
   void add_press_handler(std::function<void()> h) { press_handlers_.push_back(std::move(h)); }
@@ -57,6 +63,7 @@ class button : public component {
   std::vector<ui_call> on_click_;
   std::vector<ui_call> on_press_;
   std::vector<ui_call> on_release_;
+  std::vector<std::string> keys_;
   bool interactable_ = true;
   glm::vec4 pressed_colour_{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabled_colour_{0.78f, 0.78f, 0.78f, 0.5f};

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -46,9 +47,50 @@ glm::vec2 ui_system::to_screen(glm::vec2 window_point) const {
   return {window_point.x, static_cast<float>(world_.platform().screen_height) - window_point.y};
 }
 
-void ui_system::pointer_down(glm::vec2 p) { queue_.push_back({pointer_kind::down, to_screen(p)}); }
-void ui_system::pointer_move(glm::vec2 p) { queue_.push_back({pointer_kind::move, to_screen(p)}); }
-void ui_system::pointer_up(glm::vec2 p) { queue_.push_back({pointer_kind::up, to_screen(p)}); }
+void ui_system::pointer_down(glm::vec2 p) { queue_.push_back({pointer_kind::down, to_screen(p), {}}); }
+void ui_system::pointer_move(glm::vec2 p) { queue_.push_back({pointer_kind::move, to_screen(p), {}}); }
+void ui_system::pointer_up(glm::vec2 p) { queue_.push_back({pointer_kind::up, to_screen(p), {}}); }
+
+void ui_system::key_down(std::string_view key) { queue_.push_back({pointer_kind::key_down, {}, std::string(key)}); }
+void ui_system::key_up(std::string_view key) { queue_.push_back({pointer_kind::key_up, {}, std::string(key)}); }
+
+void ui_system::wheel(int steps) {
+  const char* key = steps > 0 ? "WheelUp" : "WheelDown";
+  for (int i = 0; i < std::abs(steps); ++i) {
+    key_down(key);
+    key_up(key);
+  }
+}
+
+button* ui_system::key_target(std::string_view key) { return key_target(elements(), key); }
+
+button* ui_system::key_target(const std::vector<ui_element>& els, std::string_view key) const {
+  const glm::vec2 screen(world_.platform().screen_width, world_.platform().screen_height);
+  for (auto it = els.rbegin(); it != els.rend(); ++it) {
+    auto* b = it->obj->get<button>();
+    if (!b || !b->interactable() || !b->bound_to(key)) continue;
+    const glm::vec4 c = it->to_screen * glm::vec4(it->local.centre(), 0.0f, 1.0f);
+    if (c.x < 0.0f || c.y < 0.0f || c.x > screen.x || c.y > screen.y) continue;
+    if (hit_test(els, glm::vec2(c)).on_button == b) return b;
+  }
+  return nullptr;
+}
+
+void ui_system::handle_key(const pointer_event& e) {
+  auto held = std::find_if(held_keys_.begin(), held_keys_.end(), [&](const auto& h) { return h.first == e.key; });
+  if (e.kind == pointer_kind::key_up) {
+    if (held == held_keys_.end()) return;
+    // Hidden meanwhile, it has been released already (without a click).
+    if (button* b = held->second.get(); b && b->pressed()) b->release(true);
+    held_keys_.erase(held);
+    return;
+  }
+  if (held != held_keys_.end()) return;  // still down: the platform's repeat
+  button* b = key_target(elements(), e.key);
+  if (!b) return;
+  held_keys_.emplace_back(e.key, ref<button>(b->owner().handle(), b));
+  b->press();
+}
 
 void ui_system::ui_input(world&) {
   std::vector<pointer_event> now;
@@ -57,6 +99,7 @@ void ui_system::ui_input(world&) {
 }
 
 void ui_system::handle(const pointer_event& e) {
+  if (e.kind == pointer_kind::key_down || e.kind == pointer_kind::key_up) return handle_key(e);
   // A pointer that holds nothing has nothing to move or let go of; the
   // mouse reports many moves a frame.
   if (e.kind != pointer_kind::down && !pressed_ && !dragged_) return;
@@ -88,6 +131,8 @@ void ui_system::handle(const pointer_event& e) {
       if (button* b = pressed_.get()) b->release(hit_test(els, e.screen_point).on_button == b);
       pressed_.reset();
       break;
+    case pointer_kind::key_down:
+    case pointer_kind::key_up: break;
   }
 }
 

@@ -58,6 +58,8 @@ class notification_service final : public engine::world_system {
   // Logs and shows every notification that is due, once, and drops it.
   void deliver_due();
   void poll_async(engine::world&) override;
+  // Reminders fall due while the game is in the background too.
+  void paused_frame(engine::world& w) override { poll_async(w); }
 
  private:
   void save_channels();

@@ -33,22 +33,26 @@ std::string fresh_data_dir(const std::string& tag) {
 }
 
 namespace {
-int spawn(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd) {
+int spawn_program(std::vector<std::string> all, int in_fd, int out_fd, int err_fd) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, in_fd, 0);
   posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
   posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
-  std::vector<std::string> all{game_binary()};
-  all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) throw std::runtime_error(std::string("cannot start the game: ") + std::strerror(rc));
+  if (rc != 0) throw std::runtime_error("cannot start " + all[0] + ": " + std::strerror(rc));
   return pid;
+}
+
+int spawn(const std::vector<std::string>& args, int in_fd, int out_fd, int err_fd) {
+  std::vector<std::string> all{game_binary()};
+  all.insert(all.end(), args.begin(), args.end());
+  return spawn_program(std::move(all), in_fd, out_fd, err_fd);
 }
 
 std::string read_all(int fd) {
@@ -69,10 +73,16 @@ int exit_code_of(int pid) {
 }  // namespace
 
 run_result run_game(const std::vector<std::string>& args, const std::string& script) {
+  std::vector<std::string> all{game_binary()};
+  all.insert(all.end(), args.begin(), args.end());
+  return run_program(all, script);
+}
+
+run_result run_program(const std::vector<std::string>& program_and_args, const std::string& script) {
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
-  const int pid = spawn(args, in[0], out[1], err[1]);
+  const int pid = spawn_program(program_and_args, in[0], out[1], err[1]);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);

@@ -21,6 +21,8 @@ std::vector<std::string> lines_of(const std::string& text);
 
 // Runs the game with args and feeds `script` on standard input.
 run_result run_game(const std::vector<std::string>& args, const std::string& script);
+// The same for any program (a full path) and its arguments.
+run_result run_program(const std::vector<std::string>& program_and_args, const std::string& script);
 
 // A game that keeps running while the test talks to it line by line.
 class live_game {

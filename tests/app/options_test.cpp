@@ -2,6 +2,7 @@
 // gets (the game exits with it rather than start with a guess).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,27 @@ TEST(command_line, good_options_are_kept) {
   EXPECT_EQ(o->safe_area, "0,100,1080,2000");
   EXPECT_EQ(o->scene, "stage3");
   EXPECT_EQ(parse_options({}, error)->scene, "saisyo") << "the menu by default";
+}
+
+TEST(command_line, every_option_the_help_names_is_one_the_game_takes) {
+  const std::string help = help_text();
+  EXPECT_EQ(help.rfind(usage_text(), 0), 0u) << "the help starts with the usage";
+  ASSERT_NE(help.find("--headless"), std::string::npos);
+  for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < help.size() && (std::isalpha(static_cast<unsigned char>(help[end])) || help[end] == '-')) ++end;
+    const std::string option = help.substr(at, end - at);
+    SCOPED_TRACE(option);
+    std::string error;
+    // A value the option would take; flags ignore it as a stray word, which
+    // is refused for another reason than an unknown option.
+    const auto o = parse_options({option, option == "--lang" ? "en" : option == "--safe-area" ? "0,0,1,1" : "1"}, error);
+    EXPECT_EQ(error.find("unknown option \"" + option + "\""), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(parse_options({"--version"}, error)->version);
+  EXPECT_TRUE(parse_options({"-h"}, error)->help);
+  EXPECT_EQ(version_text().rfind("pelmo ", 0), 0u);
 }
 
 }  // namespace

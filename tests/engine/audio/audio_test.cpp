@@ -104,6 +104,45 @@ TEST_F(audio_fixture, overlapping_one_shots_all_reach_the_mix) {
   }
 }
 
+TEST_F(audio_fixture, a_pause_holds_what_sounds_and_a_resume_lets_it_finish) {
+  // One shot of 0.3 s at 8000, held for 0.4 s of output; a shot
+  // asked for while paused is recorded but never sounds.
+  folder.write_level_wav("long", 8000, 0.3);
+  folder.write_level_wav("meanwhile", 4000, 0.2);
+  const auto raw = folder.path() / "pause.raw";
+  constexpr std::uintmax_t bytes_per_second = 44100 * 4;
+  {
+    audio_driver_env env("disk", raw.string());
+    audio_device device(folder.sounds(), audio_device::output::sound_card);
+    ASSERT_EQ(device.back_end(), "mixer:disk");
+    w->set_service(&device);
+    engine::sound_source& source = make_source();
+    source.play_one_shot(sound_clip("long"));
+    // Held a third of the way through.
+    audio_test::wait_for_size(raw, bytes_per_second / 10, std::chrono::seconds(10));
+    device.set_paused(true);
+    EXPECT_TRUE(device.paused());
+    source.play_one_shot(sound_clip("meanwhile"));
+    EXPECT_EQ(device.times_played("meanwhile"), 1);
+    audio_test::wait_for_size(raw, bytes_per_second * 5 / 10, std::chrono::seconds(10));
+    device.set_paused(false);
+    audio_test::wait_for_size(raw, bytes_per_second * 12 / 10, std::chrono::seconds(10));
+    w->set_service<audio_device>(nullptr);
+  }
+  const auto samples = audio_test::read_samples(raw);
+  std::vector<std::size_t> at_level;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const bool meanwhile = std::abs(samples[i] - 4000) <= 1 || std::abs(samples[i] - 12000) <= 1;
+    ASSERT_FALSE(meanwhile) << "the shot asked for while paused sounded at sample " << i;
+    if (std::abs(samples[i] - 8000) <= 1) at_level.push_back(i);
+  }
+  ASSERT_FALSE(at_level.empty());
+  const double stereo_rate = 44100.0 * 2;
+  // All of the shot sounds, spread over more than its length and the pause.
+  EXPECT_NEAR(double(at_level.size()) / stereo_rate, 0.3, 0.02);
+  EXPECT_GT(double(at_level.back() - at_level.front()) / stereo_rate, 0.3 + 0.3);
+}
+
 TEST_F(audio_fixture, without_a_sound_card_the_dummy_driver_takes_over) {
   folder.write_level_wav("button", 1000, 0.05);
   audio_driver_env env("no_such_driver");

@@ -131,6 +131,76 @@ TEST_F(frame_fixture, pause_is_delivered_at_the_end_of_the_frame) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"pause listener", "resume listener"}));
 }
 
+// A system that notes what the world asks of it while paused.
+struct pause_watcher : engine::world_system {
+  std::vector<std::string> heard;
+  int paused_frames = 0;
+  int renders = 0;
+  void application_pause(engine::world&, bool p) override { heard.push_back(p ? "pause" : "resume"); }
+  void paused_frame(engine::world&) override { ++paused_frames; }
+  void render(engine::world&) override { ++renders; }
+};
+
+TEST_F(frame_fixture, a_paused_world_stands_still_until_resumed) {
+  pause_watcher watcher;
+  w->add_system(watcher);
+  recorder& r = spawn("player");
+  int delayed = 0;
+  w->invoke_after(r.owner(), 0.05, [&] { ++delayed; });
+  rt.frames(1);
+  w->notify_pause(true);
+  rt.frames(1);  // the frame that notes it still runs, then sends the pause
+  ASSERT_TRUE(w->paused());
+  const double game_time = w->time().game_time, real_time = w->time().real_time;
+  const int updates = r.updates, steps = r.fixed_steps, renders = watcher.renders;
+  rt.frames(120);
+  EXPECT_EQ(w->time().game_time, game_time);
+  EXPECT_EQ(w->time().real_time, real_time);
+  EXPECT_EQ(r.updates, updates);
+  EXPECT_EQ(r.fixed_steps, steps);
+  EXPECT_EQ(watcher.renders, renders);
+  EXPECT_EQ(delayed, 0);
+  EXPECT_EQ(watcher.paused_frames, 120);
+
+  w->notify_pause(false);
+  rt.frames(1);  // runs every step, but time starts from where it stood
+  EXPECT_FALSE(w->paused());
+  EXPECT_EQ(w->time().game_time, game_time);
+  EXPECT_EQ(r.updates, updates + 1);
+  rt.frames(3);
+  EXPECT_EQ(delayed, 1);
+  EXPECT_EQ(watcher.heard, (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_EQ(journal(), (std::vector<std::string>{"awake player", "start player", "pause player", "resume player"}));
+  w->remove_system(watcher);
+}
+
+TEST_F(frame_fixture, pause_notes_that_change_nothing_are_dropped_and_the_rest_kept_in_order) {
+  struct note_case {
+    const char* what;
+    std::vector<bool> notes;  // all noted within one frame, from running
+    std::vector<std::string> heard;
+    bool paused_after;
+  };
+  const note_case cases[] = {
+      {"pause twice", {true, true}, {"pause"}, true},
+      {"minimise and restore at once", {true, false}, {"pause", "resume"}, false},
+      {"a resume while running", {false}, {}, false},
+      {"restore then minimise again", {true, false, true}, {"pause", "resume", "pause"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pause_watcher watcher;
+    w->add_system(watcher);
+    for (const bool p : c.notes) w->notify_pause(p);
+    rt.frames(1);
+    EXPECT_EQ(watcher.heard, c.heard);
+    EXPECT_EQ(w->paused(), c.paused_after);
+    w->notify_pause(false);
+    rt.frames(1);
+    w->remove_system(watcher);
+  }
+}
+
 struct thrower : engine::behaviour {
   PELMO_COMPONENT(thrower)
   void update() override { throw std::runtime_error("boom"); }

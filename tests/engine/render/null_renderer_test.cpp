@@ -26,7 +26,7 @@ TEST(null_renderer, accepts_a_full_frame_and_draws_nothing) {
   textured.texture = picture;
   const std::vector<ui_quad> quads = {textured, ui_quad()};
   for (int frame = 0; frame < 3; ++frame) {
-    r.begin_frame({540, 960}, {0, 0, 0, 1});
+    r.begin_frame(glm::ivec2{540, 960}, {0, 0, 0, 1});
     r.draw_scene(busy_scene());
     r.draw_ui(quads);
     r.draw_ui(quads);
@@ -64,7 +64,7 @@ TEST(frame_order, a_call_out_of_order_is_logged_once_and_ignored) {
   r.end_frame();  // no frame begun
   r.draw_ui({});
   EXPECT_EQ(r.frames_ended(), 0u);
-  r.begin_frame({10, 10}, {});
+  r.begin_frame(glm::ivec2{10, 10}, {});
   r.draw_ui({});
   r.draw_scene({});  // the 3D pass comes before the UI
   r.end_frame();

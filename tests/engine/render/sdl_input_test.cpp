@@ -111,6 +111,38 @@ TEST(input, key_presses_carry_their_code_and_name) {
   EXPECT_EQ(e->key, SDLK_ESCAPE);
   EXPECT_EQ(e->key_name, "Escape");
   EXPECT_TRUE(e->repeat);
+  key.type = SDL_KEYUP;
+  key.key.keysym.sym = SDLK_LEFT;
+  key.key.repeat = 0;
+  const auto up = translate_sdl_event(key, window_size);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->kind, input_kind::key_up);
+  EXPECT_EQ(up->key_name, "Left");
+}
+
+TEST(input, wheel_steps_count_away_from_the_player_whichever_way_the_system_turns_them) {
+  struct wheel_case {
+    int y;
+    Uint32 direction;
+    std::optional<int> steps;  // nothing: no event
+  };
+  const wheel_case cases[] = {{1, SDL_MOUSEWHEEL_NORMAL, 1},
+                              {-2, SDL_MOUSEWHEEL_NORMAL, -2},
+                              {1, SDL_MOUSEWHEEL_FLIPPED, -1},
+                              {0, SDL_MOUSEWHEEL_NORMAL, std::nullopt}};  // sideways only
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = c.y;
+    wheel.wheel.x = c.y == 0 ? 3 : 0;
+    wheel.wheel.direction = c.direction;
+    const auto e = translate_sdl_event(wheel, window_size);
+    ASSERT_EQ(e.has_value(), c.steps.has_value());
+    if (!e) continue;
+    EXPECT_EQ(e->kind, input_kind::wheel);
+    EXPECT_EQ(e->wheel, *c.steps);
+  }
 }
 
 }  // namespace

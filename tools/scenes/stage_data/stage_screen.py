@@ -25,10 +25,17 @@ def image(name, amin, amax, pos, size, sprite="", colour=(1, 1, 1), alpha=1.0, c
     return obj(name, components=c, children=children)
 
 
-def button(name, amin, amax, pos, size, calls, sprite="atlas:button", colour=(1, 1, 1), children=None):
+def button(name, amin, amax, pos, size, calls, sprite="atlas:button", colour=(1, 1, 1), children=None, keys=None):
+    """`keys`: the keys that press it as a pointer would (Escape for a close or back button)."""
+    widget = {"type": "button", "on_click": [{"object": "stage/screen", "call": "gui." + c} for c in calls]}
+    if keys:
+        widget["keys"] = list(keys)
     return obj(name, components=[rect(amin, amax, pos, size), {"type": "image", "sprite": sprite, "colour": rgba(colour)},
-                                 {"type": "button", "on_click": [{"object": "stage/screen", "call": "gui." + c} for c in calls]}],
+                                 widget],
                children=children)
+
+
+ESCAPE = ("Escape",)
 
 
 FULL = ((0, 0), (1, 1))
@@ -45,12 +52,16 @@ CAMERA = "machine/camera_rig"
 ARM = "machine/arm"
 
 
-def hold_button(name, amin, amax, pos, size, start, stop, sprite=None):
-    """A control that acts while it is held: `start` on press, `stop` on release."""
+def hold_button(name, amin, amax, pos, size, start, stop, sprite=None, keys=None):
+    """A control that acts while it is held: `start` on press, `stop` on release
+    (and while one of `keys` is held down)."""
     c = [rect(amin, amax, pos, size)]
     if sprite is not None:
         c.append({"type": "image", "sprite": sprite, "colour": [1, 1, 1, 1]})
-    c.append({"type": "button", "on_press": calls((CAMERA, start)), "on_release": calls((CAMERA, stop))})
+    widget = {"type": "button", "on_press": calls((CAMERA, start)), "on_release": calls((CAMERA, stop))}
+    if keys:
+        widget["keys"] = list(keys)
+    c.append(widget)
     return obj(name, components=c)
 
 
@@ -60,15 +71,17 @@ def camera_controls():
     button with its swing counter. The localised pictures come from gui."""
     right = (1, 0.5)
     help_panel = image("camera_help", (0, 0.5), (0, 0.5), (190, 0), (340, 200), raycast=False, children=[
-        hold_button("turn_left", (0, 0.5), (0, 0.5), (45, 0), (110, 150), "un.kaim", "un.kaan"),
-        hold_button("turn_right", (1, 0.5), (1, 0.5), (-45, 0), (110, 150), "un.kaim2", "un.kaan2")])
+        hold_button("turn_left", (0, 0.5), (0, 0.5), (45, 0), (110, 150), "un.kaim", "un.kaan", keys=["Left"]),
+        hold_button("turn_right", (1, 0.5), (1, 0.5), (-45, 0), (110, 150), "un.kaim2", "un.kaan2",
+                    keys=["Right"])])
     front = obj("front_button", components=[rect(right, right, (-560, 0), (160, 160)), {"type": "image", "sprite": ""},
                                             {"type": "button", "on_click": calls((CAMERA, "un.syou"),
                                                                                  ("stage/screen", "gui.suberu"))}])
     side = obj("side_button", components=[rect(right, right, (-380, 0), (160, 160)), {"type": "image", "sprite": ""},
                                           {"type": "button", "on_click": calls((CAMERA, "un.yoko"),
                                                                                ("stage/screen", "gui.suberu"))}])
-    turn = hold_button("turn_button", right, right, (-200, 0), (160, 160), "un.kaim2", "un.kaan2", sprite="")
+    turn = hold_button("turn_button", right, right, (-200, 0), (160, 160), "un.kaim2", "un.kaan2", sprite="",
+                       keys=["Right"])
     drop = obj("drop_button", components=[rect(right, right, (-560, 230), (230, 95)), {"type": "image", "sprite": ""},
                                           {"type": "button", "on_click": calls((ARM, "anime.go1"))}])
     busy = image("drop_busy", right, right, (-560, 230), (230, 95), sprite="atlas:button", colour=(0.55, 0.55, 0.6),
@@ -107,7 +120,8 @@ def stage_screen():
         button("prizes_button", (1, 0.5), (1, 0.5), (-400, 0), (170, 130), ["kei"], sprite="atlas:main_kei_en",
                children=None),
         button("shop_button", (1, 0.5), (1, 0.5), (-220, 0), (170, 130), ["tuika"], sprite="atlas:main_kane_en"),
-        button("menu_button", (1, 0.5), (1, 0.5), (-70, 0), (110, 110), ["maji"], sprite="atlas:arrow_left"),
+        button("menu_button", (1, 0.5), (1, 0.5), (-70, 0), (110, 110), ["maji"], sprite="atlas:arrow_left",
+               keys=ESCAPE),
     ])
     # Pivot on the top edge so the bar hangs from the top.
     top["components"][0]["pivot"] = [0.5, 1]
@@ -138,7 +152,8 @@ def stage_screen():
             children=[lab(17, *FULL, (0, 0), (0, 0), font=44, colour=WHITE)]),
         lab(19, *CENTRE, (0, -390), (860, 70), font=32),
         lab(20, *CENTRE, (0, -490), (860, 110), font=32),
-        button("shop_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["tuikatoji"], sprite="atlas:close"),
+        button("shop_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["tuikatoji"], sprite="atlas:close",
+               keys=ESCAPE),
     ])
 
     keihin = panel("keihin", 1150, [
@@ -149,7 +164,8 @@ def stage_screen():
         label("prize_owned", *CENTRE, (0, -320), (860, 80), font=46),
         button("next_prize", *CENTRE, (0, -450), (420, 120), ["koukan", "suberu"],
                children=[lab(2, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
-        button("keihin_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["keitoji"], sprite="atlas:close"),
+        button("keihin_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["keitoji"], sprite="atlas:close",
+               keys=ESCAPE),
     ])
 
     honto = panel("honto", 760, [
@@ -158,7 +174,7 @@ def stage_screen():
         lab(5, *CENTRE, (0, -20), (860, 100), font=38),
         button("yes_button", *CENTRE, (-200, -220), (300, 120), ["yameru"],
                children=[lab(6, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
-        button("no_button", *CENTRE, (200, -220), (300, 120), ["yameta"],
+        button("no_button", *CENTRE, (200, -220), (300, 120), ["yameta"], keys=ESCAPE,
                children=[lab(7, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
     ])
 
