@@ -12,8 +12,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D candy prize pusher game")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Pick one of nine machines, pay 100 coins and watch the pusher plate shove\n"
     "coins and candy prizes over the ledge into the catch tray. Every prize you\n"
-    "catch joins your collection; topple a tower or drop a weight to open the\n"
-    "next machine.")
+    "catch joins your collection, and toppling a tower or dropping a weight\n"
+    "opens the next machine.")
+# The lines above are one text, not a list.
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PELMO_HOMEPAGE})
