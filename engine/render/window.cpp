@@ -24,8 +24,6 @@ void warn_if_unseen(std::string_view driver) {
             "(set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to do this on purpose)");
 }
 
-}  // namespace
-
 void set_icon(SDL_Window* w, const rgba_image& icon) {
   if (icon.empty()) return;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
@@ -37,6 +35,8 @@ void set_icon(SDL_Window* w, const rgba_image& icon) {
   SDL_SetWindowIcon(w, s);  // SDL keeps its own copy
   SDL_FreeSurface(s);
 }
+
+}  // namespace
 
 std::unique_ptr<window> window::open(const window_options& options) {
   if (!options.app_id.empty()) {
