@@ -38,6 +38,9 @@ void ikerude::describe(engine::fields& f) {
   f("lo2", lo2);
   f("lo2tugi", lo2tugi);
   f("lo2mae", lo2mae);
+  f("play", play);
+  f("playtugi", playtugi);
+  f("playmae", playmae);
   f("kakin", kakin);
   f("option", option);
   f("motimono", motimono);

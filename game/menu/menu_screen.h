@@ -23,6 +23,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
 #include "engine/core/task.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
@@ -55,6 +56,9 @@ class ikerude : public engine::behaviour {
   engine::ref<engine::ui::text_label> col, coltugi, colmae;
   engine::ref<engine::ui::text_label> lo, lotugi, lomae;
   engine::object_ref lo2, lo2tugi, lo2mae;
+  // Each card's play button (bound to `ds`): it takes taps only while the
+  // current stage is open.
+  engine::ref<engine::ui::button> play, playtugi, playmae;
   engine::object_ref kakin, option, motimono, dai, bonus, porisi, rate, rate2;
   // The card strip's rest position in its parent, recorded at start-up.
   glm::vec3 pos{0.0f};
@@ -126,6 +130,8 @@ class ikerude : public engine::behaviour {
   card next_card();
   card previous_card();
   void fill(const card& c, int stage);
+  bool stage_open(int stage) const;
+  void guard_play_buttons();
   std::string ratio_text(int stage) const;
   void slide(float x);
   void slide_ended();

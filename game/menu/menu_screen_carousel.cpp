@@ -39,10 +39,26 @@ void ikerude::fill(const card& c, int stage) {
   // never shows its hint).
   if (known) set_label(c.lock_hint, honyaku[stage + 2]);
   set_label(c.ratio, ratio_text(stage));
-  const dosimo* holder = playerScript.get();
-  const bool open = holder && known && holder->lomi[stage - 1] >= 1;
+  const bool open = stage_open(stage);
   show(c.lock_hint, !open);
   show(c.lock_cover, !open);
+}
+
+bool ikerude::stage_open(int stage) const {
+  const dosimo* holder = playerScript.get();
+  return holder && stage >= 1 && stage <= stage_count && holder->lomi[stage - 1] >= 1;
+}
+
+// A locked card's cover lies over its play button. But every card's button
+// starts the current stage, and while a slide runs the card going out (an
+// open stage, uncovered) is still under the finger: so the buttons follow
+// the current stage, not their card's.
+void ikerude::guard_play_buttons() {
+  const dosimo* holder = playerScript.get();
+  if (!holder) return;
+  const bool open = stage_open(holder->stage);
+  for (const auto* button : {&play, &playtugi, &playmae})
+    if (auto* b = button->get()) b->set_interactable(open);
 }
 
 void ikerude::show_stage_one() {
@@ -54,6 +70,7 @@ void ikerude::show_stage_one() {
   show(c.lock_cover, false);
   const dosimo* holder = playerScript.get();
   set_label(c.ratio, ratio_text(holder ? holder->stage : 1));
+  guard_play_buttons();
 }
 
 void ikerude::slide(float x) {
@@ -76,6 +93,7 @@ void ikerude::migi() {
   dosimo* holder = playerScript.get();
   if (!holder) return;
   holder->stage = holder->stage > 8 ? 1 : holder->stage + 1;
+  guard_play_buttons();
   fill(next_card(), holder->stage);
   slide(suuji);
 }
@@ -85,6 +103,7 @@ void ikerude::hidari() {
   dosimo* holder = playerScript.get();
   if (!holder) return;
   holder->stage = holder->stage < 2 ? 9 : holder->stage - 1;
+  guard_play_buttons();
   fill(previous_card(), holder->stage);
   slide(-suuji);
 }

@@ -51,6 +51,26 @@ TEST_F(menu_run, a_fun_answer_is_kept_even_when_the_store_fails_to_launch_the_re
   EXPECT_EQ(out.back().rfind("rate Untagged inactive", 0), 0u) << out.back();
 }
 
+// A new player pages to stage 2: its card is covered and its play button
+// refuses the tap; stage 1's starts.
+TEST_F(menu_run, a_locked_stage_refuses_its_play_button) {
+  const std::string to_stage_2 =
+      "click Canvas/start\nclick Canvas/dai/strip/main/next\nseconds 0.6\n"
+      "find Canvas/dai/strip/main/cover\nget dosimo.stage\n";
+  const auto refused = run(to_stage_2 + "click Canvas/dai/strip/main/play\n");
+  EXPECT_EQ(refused.exit_code, 1);
+  const auto out = lines_of(refused.out);
+  ASSERT_EQ(out.size(), 2u) << refused.out;
+  EXPECT_EQ(out[0].rfind("cover Untagged active", 0), 0u) << out[0];
+  EXPECT_EQ(out[1], "2");
+  EXPECT_NE(refused.err.find("button \"Canvas/dai/strip/main/play\" is not interactable"), std::string::npos)
+      << refused.err;
+
+  const auto started = run("click Canvas/start\nclick Canvas/dai/strip/main/play\nframes 1\nscene\n");
+  ASSERT_EQ(started.exit_code, 0) << started.err;
+  EXPECT_EQ(lines_of(started.out), std::vector<std::string>{"stage1"});
+}
+
 TEST_F(menu_run, coin_packs_and_settings_as_a_player_uses_them) {
   const auto r = run(
       "get ikerude.kane\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/data/menu_data_holder.h"
 #include "menu_world.h"
 
@@ -143,6 +144,63 @@ TEST(carousel, play_starts_the_current_stage_and_the_next_visit_is_on_stage_one_
   ASSERT_TRUE(m.load("menu"));
   EXPECT_EQ(current_stage(m), 1);
   EXPECT_EQ(m.text(main_card + "/name"), "Stage1");
+}
+
+// A finger on the middle of the object as it lies on the screen now,
+// handled at the next frame as the window's taps are.
+void tap(menu_world& m, const std::string& path) {
+  engine::ui::ui_system& ui = m.parts->ui();
+  for (const engine::ui::ui_element& e : ui.elements()) {
+    if (e.obj != m.w().find_path(path)) continue;
+    const glm::vec4 at = e.to_screen * glm::vec4(e.local.centre(), 0.0f, 1.0f);
+    const glm::vec2 window{at.x, static_cast<float>(m.w().platform().screen_height) - at.y};
+    ui.pointer_down(window);
+    ui.pointer_up(window);
+    m.rt.frames(1);
+    return;
+  }
+  ADD_FAILURE() << path << " is not on the screen";
+}
+
+// In the game's own menu: a locked stage's card covers its play button, and
+// a play button never starts a locked stage, not even the button of the
+// open card still sliding out of view.
+TEST(carousel, a_locked_stage_cannot_be_started_from_its_card) {
+  struct lock_case {
+    const char* what;
+    std::vector<int> open_stages;
+    int pages;          // forward from stage 1
+    double wait;        // after the last page turn
+    const char* card;   // whose play button is tapped
+    bool covered;       // that card's lock cover lies over its play button
+    bool starts;
+  };
+  const lock_case cases[] = {
+      {"stage 1, always open", {1}, 0, 0.0, "main", false, true},
+      {"stage 2, locked", {1}, 1, 0.6, "main", true, false},
+      {"stage 2, opened", {1, 2}, 1, 0.6, "main", false, true},
+      {"stage 1's card sliding out, locked stage 2 coming", {1}, 1, 0.05, "main", false, false},
+      {"locked stage 2's card sliding out, open stage 3 coming", {1, 3}, 2, 0.05, "main", true, false},
+      {"open stage 3 sliding in", {1, 3}, 2, 0.3, "next", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu_world m("carousel_locked", "en", engine::testing::game_paths());
+    m.store_progress({}, c.open_stages);
+    m.store.set_text("nido", "sainara");  // no review survey over the menu
+    ASSERT_TRUE(m.load("saisyo"));
+    m.parts->ui().click("Canvas/start");
+    m.rt.frames(1);
+    for (int i = 0; i < c.pages; ++i) {
+      m.parts->ui().click("Canvas/dai/strip/main/next");
+      if (i + 1 < c.pages) m.rt.seconds(0.6);
+    }
+    m.rt.seconds(c.wait);
+    const std::string card = std::string("Canvas/dai/strip/") + c.card;
+    EXPECT_EQ(m.w().find_path(card + "/cover/play_lock")->active_in_hierarchy(), c.covered);
+    tap(m, card + "/play");
+    EXPECT_EQ(m.w().scene_load_pending(), c.starts);
+  }
 }
 
 }  // namespace
