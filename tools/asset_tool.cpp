@@ -1,11 +1,13 @@
 #include "tools/asset_tool.h"
 
+#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "tools/atlas_writer.h"
 #include "tools/image_file.h"
+#include "tools/prize_models.h"
 #include "tools/prize_pictures.h"
 #include "tools/icon_picture.h"
 #include "tools/promotion_picture.h"
@@ -54,6 +56,23 @@ bool write_sounds(const std::filesystem::path& dir) {
   return true;
 }
 
+bool write_models(const std::filesystem::path& dir) {
+  if (!make_folder(dir)) return false;
+  std::vector<named_model> models = build_prize_models();
+  for (auto& m : build_machine_models()) models.push_back(std::move(m));
+  for (const auto& m : models) {
+    const auto bytes = engine::render::encode_model(m.model);
+    const auto file = dir / (m.name + ".model");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out.flush()) {
+      engine::log_error("asset tool: cannot write " + file.string());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool generate_assets(const std::filesystem::path& out_dir, const std::string& font_path) {
@@ -61,7 +80,7 @@ bool generate_assets(const std::filesystem::path& out_dir, const std::string& fo
   if (!text) return false;
   const auto promotion_dir = out_dir / "server" / "app";
   return make_folder(out_dir) && write_atlas(out_dir, "atlas", draw_atlas_sprites(*text)) &&
-         write_sounds(out_dir / "sounds") && make_folder(promotion_dir) &&
+         write_sounds(out_dir / "sounds") && write_models(out_dir / "models") && make_folder(promotion_dir) &&
          write_png(promotion_dir / "pelmo.png", draw_promotion(*text)) && write_icons(out_dir / "icons");
 }
 

@@ -1,7 +1,9 @@
-// The asset tool: draws every picture and synthesises every sound the game
+// The asset tool: draws every picture, builds every model and synthesises
+// every sound the game
 // loads, into one output folder:
 //   atlas.png, atlas.json   the sprite atlas "atlas" (see docs/assets.md)
 //   sounds/NAME.wav         44.1 kHz 16-bit mono sound effects
+//   models/NAME.model       the 3D models of the prizes and the machine
 //   server/app/pelmo.png    the promotion picture served by the web server
 //   icons/pelmo-N.png       the game's icon, N x N pixels for each of icon_sizes
 // Runs without a display; needs only a font that covers Japanese.

@@ -18,4 +18,9 @@ glm::mat4 projection_matrix(const camera_view& camera, float aspect);
 // cylinder) are lit correctly.
 glm::mat3 normal_matrix(const glm::mat4& model);
 
+// The key light's view of the box from `low` to `high` for its shadow map:
+// an orthographic projection along `light_direction` (the way the light
+// travels) that holds the whole box, so every caster in it is in the map.
+glm::mat4 shadow_view_projection(glm::vec3 light_direction, glm::vec3 low, glm::vec3 high);
+
 }  // namespace engine::render

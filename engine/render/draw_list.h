@@ -8,6 +8,8 @@
 // origin at the bottom-left, y up, like engine::ui::rect.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,13 +28,24 @@ struct camera_view {
   float far_plane = 100.0f;
 };
 
-// One light from far away plus a soft ambient term that keeps faces turned
-// away from it readable.
+// A key light from far away, which casts the shadows, a fill light without
+// shadows from another side, and a soft ambient term that keeps faces
+// turned away from both readable. Shiny and metal surfaces also reflect a
+// sky above and a floor below, made from the ambient.
 struct directional_light {
   glm::vec3 direction{-0.3f, -1.0f, -0.5f};  // the way the light travels
   glm::vec3 colour{1.0f, 1.0f, 1.0f};
   float intensity = 0.8f;
   glm::vec3 ambient{0.35f, 0.35f, 0.38f};
+  glm::vec3 fill_direction{0.6f, -0.3f, -0.7f};
+  glm::vec3 fill_colour{0.0f};  // none unless set
+};
+
+// What the picture shows where no mesh is: a gradient from the top of the
+// view to its bottom. A scene without one shows the frame's clear colour.
+struct backdrop_gradient {
+  glm::vec3 top{0.12f, 0.10f, 0.16f};
+  glm::vec3 bottom{0.12f, 0.10f, 0.16f};
 };
 
 struct surface_material {
@@ -42,12 +55,28 @@ struct surface_material {
   float emissive = 0.0f;
 };
 
-// Meshes are opaque: the colour's alpha is not blended.
+// A generated model handed to the renderer (renderer::add_model); 0 is
+// none.
+using model_id = std::uint32_t;
+
+enum class shadow_kind : std::uint8_t {
+  none,     // casts no shadow (the room around the machine)
+  cast,     // casts one in the shadow map (the highest quality level)
+  contact,  // also gets a soft contact shadow under it at the levels below
+};
+
+// A colour with alpha 1 is opaque. Below 1 the mesh is see-through (glass):
+// drawn after everything opaque, furthest first, blended, casting no
+// shadow, and brighter where it is seen edge-on and where the light glints.
 struct mesh_instance {
   mesh_kind mesh = mesh_kind::box;
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};
   surface_material material;
+  // When set (and known to the renderer) the model is drawn instead of
+  // `mesh`, at its own size times the model matrix.
+  model_id model_mesh = 0;
+  shadow_kind shadow = shadow_kind::cast;
 };
 
 // A straight line drawn as a ribbon that faces the camera, unlit.
@@ -61,6 +90,7 @@ struct line_segment {
 struct scene_draw_list {
   camera_view camera;
   directional_light light;
+  std::optional<backdrop_gradient> background;
   std::vector<mesh_instance> meshes;
   std::vector<line_segment> lines;
 

@@ -7,7 +7,7 @@
 namespace engine::render {
 namespace {
 
-constexpr const char* vertex_source = R"(#version 330 core
+constexpr const char* vertex_source = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_colour;
 uniform mat4 u_view_projection;
@@ -18,7 +18,7 @@ void main() {
 }
 )";
 
-constexpr const char* fragment_source = R"(#version 330 core
+constexpr const char* fragment_source = R"(
 in vec4 v_colour;
 out vec4 o_colour;
 void main() { o_colour = v_colour; }

@@ -1,6 +1,10 @@
-// The 3D pass's meshes: every mesh kind's geometry on the GPU at each level
-// of detail, and one instanced draw per kind and level present in a frame.
-// Each instance is drawn at the level its size on the picture calls for.
+// The 3D pass's meshes: every built-in shape's geometry on the GPU at each
+// level of detail, the generated models added to it, and one instanced draw
+// per mesh and level present in a frame. Each instance is drawn at the
+// level its size on the picture calls for. A frame is prepared once
+// (prepare), then its casters drawn into the shadow map (draw_shadow_map,
+// at the highest quality), then drawn: first what is opaque, then what is
+// see-through, furthest first.
 // Needs a current GL context for its whole life.
 #pragma once
 
@@ -14,8 +18,10 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_shadow_map.h"
 #include "engine/render/gl_stream.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/render/model_file.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 
@@ -29,12 +35,34 @@ class gl_mesh_pass {
   gl_mesh_pass(const gl_mesh_pass&) = delete;
   gl_mesh_pass& operator=(const gl_mesh_pass&) = delete;
 
-  // Draws into the bound target with depth testing; adds to `stats`.
+  // The model's levels go to the GPU; its id for mesh_instance::model_mesh.
+  model_id add_model(const model_data& model);
+
+  // Sorts this frame's instances into their draws and uploads them.
   // `pixels_per_unit`: how many of the target's pixels a length of one
   // across the view covers at a depth of one (the projection's vertical
   // scale times half the target's height).
-  void draw(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit,
-            const quality_preset& quality, frame_stats& stats);
+  void prepare(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit);
+  // The casters into `shadows` (bound and cleared by it); leaves its
+  // framebuffer bound. Returns the light's view-projection, or nullopt
+  // when nothing casts.
+  std::optional<glm::mat4> draw_shadow_map(const scene_draw_list& scene, gl_shadow_map& shadows, frame_stats& stats);
+  // Draws into the bound target with depth testing; adds to `stats`.
+  // `shadow`: the shadow map and the light's view-projection it was drawn
+  // with, when the quality has one.
+  void draw(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
+            const gl_shadow_map* shadow, const glm::mat4& light_view_projection, frame_stats& stats);
+  // The see-through meshes, over everything drawn; the same arguments.
+  void draw_see_through(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
+                        const gl_shadow_map* shadow, const glm::mat4& light_view_projection, frame_stats& stats);
+
+  // The instances of this frame that want a contact shadow, with the box
+  // each fills in the world: for the contact-shadow pass.
+  struct footprint {
+    glm::vec3 centre;  // the middle of the box's underside
+    glm::vec2 half;    // half the box's extent along x and z
+  };
+  const std::vector<footprint>& footprints() const { return footprints_; }
 
  private:
   // What the GPU reads per instance; matches the shader's i_* inputs.
@@ -45,11 +73,20 @@ class gl_mesh_pass {
     glm::vec2 material;  // shininess, emissive
   };
   struct mesh_buffers {
-    GLuint vertex_array = 0, vertices = 0, indices = 0;
-    std::unique_ptr<gl_stream> instances;
+    GLuint vertex_array = 0, clear_vertex_array = 0, vertices = 0, indices = 0;
+    std::unique_ptr<gl_stream> instances, see_through;
     GLsizei index_count = 0;
     int triangles = 0;
-    std::vector<instance_data> batch;  // this frame's instances, reused
+    // This frame's opaque instances, the shadow casters first; reused.
+    std::vector<instance_data> batch;
+    std::size_t casters = 0;
+    std::vector<instance_data> clear_batch;  // see-through, furthest first
+  };
+  // A drawable thing: a built-in shape or a model, with a slot per level.
+  struct mesh_entry {
+    std::array<int, mesh_detail_count> slot_of_level{};
+    glm::vec3 half_extent{0.5f};  // of its bounding box, centred on its origin
+    glm::vec3 centre{0.0f};       // of its bounding box
   };
 
   struct depth_key {
@@ -60,18 +97,31 @@ class gl_mesh_pass {
   // The shaders of one way of lighting (a quality's lighting settings).
   struct lit_program {
     gl_program program;
-    GLint view_projection, to_light, light_colour, ambient, eye;
+    GLint view_projection, to_light, light_colour, to_fill, fill_colour, ambient, eye, light_view_projection,
+        shadow_map;
   };
 
-  gl_mesh_pass() = default;
-  // Built on first use; nullptr, logged, if the shaders do not build.
+  gl_mesh_pass(gl_program depth_only);
+  // nullptr, logged, if the shaders do not build.
   lit_program* program_for(const quality_preset& quality);
-  void upload_meshes();
+  // Binds the quality's program with this frame's light; false if it has none.
+  bool use_program(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
+                   const gl_shadow_map* shadow, const glm::mat4& light_view_projection);
+  void upload_shapes();
+  int upload(const mesh_data& data);
+  const mesh_entry* entry_for(const mesh_instance& instance) const;
 
-  std::array<std::unique_ptr<lit_program>, 8> programs_;
+  std::array<std::unique_ptr<lit_program>, 16> programs_;
+  gl_program depth_only_;
+  GLint depth_view_projection_;
   std::vector<depth_key> by_depth_;  // this frame's instances, reused
-  // By kind, then level of detail.
-  std::array<mesh_buffers, mesh_kind_count * mesh_detail_count> meshes_;
+  std::vector<std::size_t> non_casters_;  // reused
+  std::vector<mesh_buffers> meshes_;
+  std::array<mesh_entry, mesh_kind_count> shapes_;
+  std::vector<mesh_entry> models_;  // model id n is entry n - 1
+  std::vector<footprint> footprints_;
+  glm::vec3 caster_low_{0.0f}, caster_high_{0.0f};
+  bool any_caster_ = false;
 };
 
 }  // namespace engine::render

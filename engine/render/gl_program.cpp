@@ -25,7 +25,8 @@ std::string info_log(GLuint object, bool is_program) {
 
 GLuint compile(std::string_view name, GLenum stage, const char* source) {
   const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {shader_header(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -39,6 +40,17 @@ GLuint compile(std::string_view name, GLenum stage, const char* source) {
 }
 
 }  // namespace
+
+const char* shader_header() {
+#ifdef PELMO_GLES
+  return "#version 300 es\n"
+         "precision highp float;\n"
+         "precision highp int;\n"
+         "precision highp sampler2DShadow;\n";
+#else
+  return "#version 330 core\n";
+#endif
+}
 
 std::optional<gl_program> gl_program::build(std::string_view name, const char* vertex_source,
                                             const char* fragment_source) {

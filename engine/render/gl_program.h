@@ -9,10 +9,18 @@
 
 namespace engine::render {
 
+// The first lines of every shader: the GLSL version and, for OpenGL ES, the
+// precisions it needs. The game's shaders are written to compile as both
+// GLSL 3.30 and GLSL ES 3.00 below these lines, so the desktop and the
+// browser builds share them; this is the one place that tells them apart
+// (PELMO_GLES chooses the ES header).
+const char* shader_header();
+
 class gl_program {
  public:
-  // nullopt, with the compiler's message logged under `name`, if either
-  // stage fails to compile or the program fails to link.
+  // Builds the program from the two stages' sources, each put after
+  // shader_header(). nullopt, with the compiler's message logged under
+  // `name`, if either stage fails to compile or the program fails to link.
   static std::optional<gl_program> build(std::string_view name, const char* vertex_source,
                                          const char* fragment_source);
   gl_program(gl_program&& o) noexcept : id_(o.id_) { o.id_ = 0; }

@@ -24,23 +24,22 @@ bool is_software_rasteriser() {
 std::unique_ptr<gl_renderer> gl_renderer::create(window& target, const gl_options& options) {
   const bool software = is_software_rasteriser();
   const bool multisample = !software || options.multisample_in_software;
-  auto meshes = gl_mesh_pass::create();
-  auto lines = gl_line_pass::create();
-  auto ui = gl_ui_pass::create();
-  auto scene_target = gl_scene_target::create();
-  if (!meshes || !lines || !ui || !scene_target) return nullptr;
-  return std::unique_ptr<gl_renderer>(new gl_renderer(target, software, multisample, std::move(meshes), std::move(lines),
-                                                      std::move(ui), std::move(scene_target)));
+  passes p{gl_mesh_pass::create(),     gl_line_pass::create(),          gl_ui_pass::create(),
+           gl_scene_target::create(),  gl_backdrop_pass::create(),      gl_contact_shadow_pass::create(),
+           gl_shadow_map::create(options.shadow_map_size)};
+  if (!p.meshes || !p.lines || !p.ui || !p.scene_target || !p.backdrop || !p.contact_shadows) return nullptr;
+  return std::unique_ptr<gl_renderer>(new gl_renderer(target, software, multisample, std::move(p)));
 }
 
-gl_renderer::gl_renderer(window& target, bool software, bool multisample, std::unique_ptr<gl_mesh_pass> meshes,
-                         std::unique_ptr<gl_line_pass> lines, std::unique_ptr<gl_ui_pass> ui,
-                         std::unique_ptr<gl_scene_target> scene_target)
+gl_renderer::gl_renderer(window& target, bool software, bool multisample, passes p)
     : window_(target),
-      meshes_(std::move(meshes)),
-      lines_(std::move(lines)),
-      ui_(std::move(ui)),
-      scene_target_(std::move(scene_target)),
+      meshes_(std::move(p.meshes)),
+      lines_(std::move(p.lines)),
+      ui_(std::move(p.ui)),
+      scene_target_(std::move(p.scene_target)),
+      backdrop_(std::move(p.backdrop)),
+      contact_shadows_(std::move(p.contact_shadows)),
+      shadow_map_(std::move(p.shadow_map)),
       software_(software),
       multisample_(multisample) {}
 
@@ -78,7 +77,6 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   if (!scene_target_->prepare(size, multisample_ ? preset.msaa_samples : 0, viewport_) &&
       !scene_target_->prepare(viewport_, 0, viewport_))
     return;
-  scene_target_->begin_drawing(clear_colour_, area_.origin);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -90,8 +88,23 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   // Sizes on the picture are counted in the 3D target's pixels, so a
   // quality that draws fewer pixels also draws fewer triangles.
   const float pixels_per_unit = projection[1][1] * float(scene_target_->size().y) * 0.5f;
-  meshes_->draw(scene, view_projection, pixels_per_unit, preset, stats_);
+  meshes_->prepare(scene, view_projection, pixels_per_unit);
+  // The shadow map first, into its own buffer.
+  std::optional<glm::mat4> light_view_projection;
+  if (preset.shadow_map && shadow_map_) light_view_projection = meshes_->draw_shadow_map(scene, *shadow_map_, stats_);
+  const gl_shadow_map* shadows = light_view_projection ? shadow_map_.get() : nullptr;
+  const glm::mat4 light = light_view_projection.value_or(glm::mat4(1.0f));
+
+  scene_target_->begin_drawing(clear_colour_, area_.origin);
+  if (scene.background) {
+    glDisable(GL_DEPTH_TEST);
+    backdrop_->draw(*scene.background);
+    glEnable(GL_DEPTH_TEST);
+  }
+  meshes_->draw(scene, view_projection, preset, shadows, light, stats_);
+  if (!preset.shadow_map) contact_shadows_->draw(meshes_->footprints(), view_projection, stats_);
   lines_->draw(scene, view_projection, stats_);
+  meshes_->draw_see_through(scene, view_projection, preset, shadows, light, stats_);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

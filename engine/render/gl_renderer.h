@@ -14,9 +14,12 @@
 #include <memory>
 
 #include "engine/render/frame_sequence.h"
+#include "engine/render/gl_backdrop_pass.h"
+#include "engine/render/gl_contact_shadow_pass.h"
 #include "engine/render/gl_line_pass.h"
 #include "engine/render/gl_mesh_pass.h"
 #include "engine/render/gl_scene_target.h"
+#include "engine/render/gl_shadow_map.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/gl_ui_pass.h"
 #include "engine/render/quality.h"
@@ -27,6 +30,8 @@ namespace engine::render {
 
 struct gl_options {
   bool multisample_in_software = false;
+  // The shadow map's side in texels (at the highest quality level).
+  int shadow_map_size = 1024;
 };
 
 class gl_renderer final : public renderer {
@@ -53,11 +58,19 @@ class gl_renderer final : public renderer {
 
   texture_id create_texture(const rgba_image& image, texture_use use) override;
   void destroy_texture(texture_id texture) override;
+  model_id add_model(const model_data& model) override { return meshes_->add_model(model); }
 
  private:
-  gl_renderer(window& target, bool software, bool multisample, std::unique_ptr<gl_mesh_pass> meshes,
-              std::unique_ptr<gl_line_pass> lines, std::unique_ptr<gl_ui_pass> ui,
-              std::unique_ptr<gl_scene_target> scene_target);
+  struct passes {
+    std::unique_ptr<gl_mesh_pass> meshes;
+    std::unique_ptr<gl_line_pass> lines;
+    std::unique_ptr<gl_ui_pass> ui;
+    std::unique_ptr<gl_scene_target> scene_target;
+    std::unique_ptr<gl_backdrop_pass> backdrop;
+    std::unique_ptr<gl_contact_shadow_pass> contact_shadows;
+    std::unique_ptr<gl_shadow_map> shadow_map;  // nullptr where the driver refuses one
+  };
+  gl_renderer(window& target, bool software, bool multisample, passes p);
   void report_gl_errors();
   void keep_one_frame_in_flight();
 
@@ -66,6 +79,9 @@ class gl_renderer final : public renderer {
   std::unique_ptr<gl_line_pass> lines_;
   std::unique_ptr<gl_ui_pass> ui_;
   std::unique_ptr<gl_scene_target> scene_target_;
+  std::unique_ptr<gl_backdrop_pass> backdrop_;
+  std::unique_ptr<gl_contact_shadow_pass> contact_shadows_;
+  std::unique_ptr<gl_shadow_map> shadow_map_;
   gl_textures textures_;
   bool software_ = false;
   bool multisample_ = true;

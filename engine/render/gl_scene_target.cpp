@@ -9,7 +9,7 @@ namespace {
 
 // One triangle that covers the screen, its corners made from the vertex
 // number, so no vertex buffer is needed.
-constexpr const char* present_vertex = R"(#version 330 core
+constexpr const char* present_vertex = R"(
 out vec2 v_uv;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -18,7 +18,7 @@ void main() {
 }
 )";
 
-constexpr const char* present_fragment = R"(#version 330 core
+constexpr const char* present_fragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_picture;
 out vec4 o_colour;

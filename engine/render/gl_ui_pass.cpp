@@ -11,7 +11,7 @@
 namespace engine::render {
 namespace {
 
-constexpr const char* vertex_source = R"(#version 330 core
+constexpr const char* vertex_source = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
@@ -28,7 +28,7 @@ void main() {
 }
 )";
 
-constexpr const char* fragment_source = R"(#version 330 core
+constexpr const char* fragment_source = R"(
 in vec2 v_uv;
 in vec4 v_colour;
 in float v_textured;

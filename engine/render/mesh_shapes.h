@@ -7,15 +7,25 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/mesh_kind.h"
 
 namespace engine::render {
 
+// 32 bytes. The built-in shapes leave colour and surface at their
+// defaults; generated models (model_file.h) paint them per vertex.
 struct mesh_vertex {
   glm::vec3 position;
   glm::vec3 normal;
+  // Multiplied by the instance's colour: a model carries its own colours
+  // and is drawn with a white instance colour.
+  glm::u8vec4 colour{255, 255, 255, 255};
+  // x: gloss, the highlight's strength (255 full); y: metal (255: the
+  // highlight and reflections take the surface's colour, as on a coin);
+  // z, w: unused, 0.
+  glm::u8vec4 surface{255, 0, 0, 0};
 };
 
 struct mesh_data {

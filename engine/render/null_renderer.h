@@ -26,6 +26,7 @@ class null_renderer final : public renderer {
   void end_frame() override;
   frame_stats last_frame_stats() const override { return {}; }
 
+  model_id add_model(const model_data&) override { return 0; }
   texture_id create_texture(const rgba_image& image, texture_use use) override;
   void destroy_texture(texture_id texture) override;
 

@@ -5,14 +5,14 @@
 namespace engine::render {
 
 quality_preset quality_preset_for(int level) {
-  // render scale, samples, per-pixel lighting, specular, soft shading
+  // render scale, samples, per-pixel lighting, specular, soft shading, shadow map
   switch (std::clamp(level, lowest_quality, highest_quality)) {
     case 0:
-      return {0.5f, 0, false, false, false};
+      return {0.5f, 0, false, false, false, false};
     case 1:
-      return {0.75f, 0, false, true, false};
+      return {0.75f, 0, false, true, false, false};
     default:
-      return {1.0f, 4, true, true, true};
+      return {1.0f, 4, true, true, true, true};
   }
 }
 

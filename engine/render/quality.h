@@ -14,6 +14,9 @@ struct quality_preset {
   bool per_pixel_lighting = true;
   bool specular = true;   // highlights on shiny surfaces
   bool soft_shading = true;  // wrapped diffuse and a sky/ground ambient
+  // Shadows of the key light from a shadow map (needs per-pixel lighting);
+  // without it, soft contact shadows under the bodies that ask for them.
+  bool shadow_map = true;
 };
 
 inline constexpr int lowest_quality = 0;

@@ -16,11 +16,20 @@ bool render_system::request_screenshot(std::filesystem::path file) {
   return true;
 }
 
+void render_system::load_models(const world& w) {
+  models_loaded_ = true;
+  const auto folder = w.paths().generated / "models";
+  for (auto& [name, model] : load_model_folder(folder))
+    if (const model_id id = renderer_.add_model(model)) models_[name] = id;
+  if (models_.empty()) log_info("renderer: no models in " + folder.string() + "; the plain shapes stand in for them");
+}
+
 void render_system::render(world& w) {
   if (!renderer_.draws()) return;
+  if (!models_loaded_) load_models(w);
   renderer_.set_quality(w.platform().quality_level);
   const frame_area area = viewport_();
-  collect_scene(w, scene_);
+  collect_scene(w, scene_, models_);
   quads_.clear();
   for (ui_layer* layer : layers_) layer->build_quads(w, area.size, quads_);
   renderer_.begin_frame(area, clear_);

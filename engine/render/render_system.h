@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_parts.h"
 
 namespace engine::render {
 
@@ -41,13 +42,19 @@ class render_system final : public world_system {
   bool screenshot_pending() const { return screenshot_.has_value(); }
 
   void render(world& w) override;
+  // The models handed to the renderer, by name (empty before the first frame).
+  const model_lookup& models() const { return models_; }
 
  private:
+  void load_models(const world& w);
+
   renderer& renderer_;
   std::function<frame_area()> viewport_;
   std::vector<ui_layer*> layers_;
   glm::vec4 clear_{0.12f, 0.10f, 0.16f, 1.0f};
   scene_draw_list scene_;
+  model_lookup models_;
+  bool models_loaded_ = false;
   std::vector<ui_quad> quads_;
   std::optional<std::filesystem::path> screenshot_;
   std::optional<std::string> screenshot_result_;

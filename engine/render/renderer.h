@@ -17,13 +17,17 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_area.h"
 #include "engine/render/image.h"
+#include "engine/render/model_file.h"
 #include "engine/render/texture_id.h"
 
 namespace engine::render {
 
 // What the last finished frame cost, for tests and benchmarks.
 struct frame_stats {
-  int mesh_draw_calls = 0;  // one per mesh kind present in the frame
+  int mesh_draw_calls = 0;  // one per mesh and level present in the frame (twice if some are see-through)
+  int shadow_draw_calls = 0;  // into the shadow map, at the highest quality
+  int shadow_triangles = 0;   // drawn into the shadow map
+  int contact_shadows = 0;  // soft shadows drawn under bodies, below the highest quality
   int mesh_instances = 0;
   int triangles = 0;        // of meshes and lines
   int ui_draw_calls = 0;    // one per run of quads sharing a texture (plain ones join any)
@@ -55,6 +59,10 @@ class renderer {
   virtual std::optional<rgba_image> capture() = 0;
   virtual void end_frame() = 0;
   virtual frame_stats last_frame_stats() const = 0;
+
+  // Keeps the model's geometry for drawing from the next frame on, for the
+  // renderer's life; 0 (none) from a renderer that draws nothing.
+  virtual model_id add_model(const model_data& model) = 0;
 
   // An empty handle, logged, if the picture cannot become a texture.
   virtual texture_id create_texture(const rgba_image& image, texture_use use) = 0;

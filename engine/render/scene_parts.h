@@ -6,12 +6,25 @@
 //                  degrees (vertical), `near`, `far`. It looks along its
 //                  object's -z with +y up.
 //   light          the first active one lights the scene: `direction` (the
-//                  way the light travels), `colour`, `intensity`, `ambient`.
+//                  way the key light travels), `colour`, `intensity`,
+//                  `ambient`, and a fill light: `fill_direction`,
+//                  `fill_colour`.
+//   backdrop       the first active one is the picture behind everything:
+//                  a gradient from `top` to `bottom`.
 //   mesh_renderer  one of the renderer's unit meshes ("box", "cylinder",
 //                  "sphere", "capsule", "cup", "wrapped_candy",
 //                  "rounded_bar") drawn at the object's pose, scaled by
 //                  `size` and moved by `offset` in the object's frame;
-//                  `colour` [r, g, b(, a)], `shininess`, `emissive`.
+//                  `colour` [r, g, b(, a)] (alpha below 1: see-through),
+//                  `shininess`, `emissive`. `model` names a generated
+//                  model (docs/assets.md) drawn instead, at its own size
+//                  times `model_size`, where the renderer has it (else the
+//                  mesh is drawn: headless runs have no models). `shadow`:
+//                  "cast" (the default), "contact" (also a soft shadow
+//                  under it where there is no shadow map) or "none".
+//                  `drawn_at`: another object whose pose the mesh is drawn
+//                  at instead of its own (a machine's own skin on a part
+//                  that all machines share).
 //   line_renderer  a straight line between two world points, `from` and
 //                  `to` (or between two objects, `from_object` and
 //                  `to_object`, when set), `width` and `colour`.
@@ -19,6 +32,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -40,6 +54,16 @@ struct mesh_name {
   std::string to_field_text() const;
   void from_field_text(std::string_view text);
 };
+
+// How a mesh takes part in shadows, as scene files name it.
+struct shadow_name {
+  shadow_kind kind = shadow_kind::cast;
+  std::string to_field_text() const;
+  void from_field_text(std::string_view text);
+};
+
+// Generated models by name, as the renderer knows them.
+using model_lookup = std::unordered_map<std::string, model_id>;
 
 class camera : public component {
   PELMO_COMPONENT(camera)
@@ -63,6 +87,18 @@ class light : public component {
     f("colour", settings.colour);
     f("intensity", settings.intensity);
     f("ambient", settings.ambient);
+    f("fill_direction", settings.fill_direction);
+    f("fill_colour", settings.fill_colour);
+  }
+};
+
+class backdrop : public component {
+  PELMO_COMPONENT(backdrop)
+ public:
+  backdrop_gradient settings;
+  void describe(fields& f) override {
+    f("top", settings.top);
+    f("bottom", settings.bottom);
   }
 };
 
@@ -75,6 +111,10 @@ class mesh_renderer : public component, public colour_target {
   glm::vec3 offset{0.0f};
   float shininess = 32.0f;
   float emissive = 0.0f;
+  std::string model;
+  glm::vec3 model_size{1.0f};
+  shadow_name shadow;
+  object_ref drawn_at;
   void describe(fields& f) override {
     f("mesh", mesh);
     f("colour", colour);
@@ -82,8 +122,19 @@ class mesh_renderer : public component, public colour_target {
     f("offset", offset);
     f("shininess", shininess);
     f("emissive", emissive);
+    f("model", model);
+    f("model_size", model_size);
+    f("shadow", shadow);
+    f("drawn_at", drawn_at);
   }
   void set_colour(glm::vec4 rgba) override { colour = rgba; }
+  // The model's id in `models`, 0 when it has none; remembered per lookup.
+  model_id model_in(const model_lookup& models) const;
+
+ private:
+  mutable const model_lookup* looked_up_in_ = nullptr;
+  mutable std::string looked_up_name_;
+  mutable model_id looked_up_ = 0;
 };
 
 class line_renderer : public component, public colour_target {
@@ -112,8 +163,9 @@ class line_renderer : public component, public colour_target {
 void register_scene_parts(component_registry& r);
 
 // Fills `out` (cleared first) from every live object that is active in the
-// hierarchy. False when the scene has no active camera (then only the
-// lists are filled and the camera keeps its defaults).
-bool collect_scene(const world& w, scene_draw_list& out);
+// hierarchy; meshes with a model in `models` draw it. False when the scene
+// has no active camera (then only the lists are filled and the camera keeps
+// its defaults).
+bool collect_scene(const world& w, scene_draw_list& out, const model_lookup& models = {});
 
 }  // namespace engine::render

@@ -21,6 +21,7 @@ class counting_renderer final : public engine::render::renderer {
   void end_frame() override {}
   engine::render::frame_stats last_frame_stats() const override { return {}; }
 
+  engine::render::model_id add_model(const engine::render::model_data&) override { return 0; }
   engine::render::texture_id create_texture(const engine::render::rgba_image& image, engine::render::texture_use) override {
     if (image.empty()) return {};
     ++made;

@@ -30,6 +30,7 @@ class counting_renderer final : public engine::render::renderer {
   std::optional<engine::render::rgba_image> capture() override { return std::nullopt; }
   void end_frame() override {}
   engine::render::frame_stats last_frame_stats() const override { return {}; }
+  engine::render::model_id add_model(const engine::render::model_data&) override { return 0; }
   texture_id create_texture(const engine::render::rgba_image&, engine::render::texture_use) override {
     live.insert(next_);
     return {next_++};

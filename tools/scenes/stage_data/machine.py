@@ -4,6 +4,7 @@ import math
 
 from .build import body, box, clip, mesh, obj, ui_path, wall
 from .looks import rgba
+from .prizes import drawn_as
 
 
 FIELD_Z = (-4.5, 3.0)   # back and front edge of the play field
@@ -28,11 +29,12 @@ GOLD = (1.0, 0.82, 0.2)
 
 
 def lock_object(stage, position, **body_extra):
+    # Stage 9's lock counts as the three diced caramels: it is their bag.
+    model = "bag_49" if stage == 9 else "lock"
     return obj(LOCK_NAMES[stage], position, tag="lock",
                note="The lock: caught in the tray, it opens the next stage.",
                components=[body(0.9, **body_extra), box([0.7, 0.5, 0.5]),
-                           mesh("rounded_bar", GOLD, [0.7, 0.5, 0.5], shininess=128, emissive=0.2)],
-               children=[obj("shackle", [0, 0.35, 0], components=[mesh("cylinder", STEEL, [0.45, 0.25, 0.1])])])
+                           drawn_as(model, mesh("rounded_bar", GOLD, [0.7, 0.5, 0.5]), shininess=128)])
 
 
 def tower(stage, x, z, levels, trim):
@@ -44,12 +46,28 @@ def tower(stage, x, z, levels, trim):
     for i in range(levels):
         size = [1.1 - 0.1 * i, 0.5, 0.8]
         parts.append(obj(f"block{i + 1}", [x, y + 0.25, z], tag="tower",
-                         components=[body(0.6, friction=0.6), box(size), mesh("rounded_bar", trim if i % 2 == 0 else GLASS, size)]))
+                         components=[body(0.6, friction=0.6), box(size),
+                                     mesh("rounded_bar", trim if i % 2 == 0 else GLASS, size, shadow="contact",
+                                          shininess=64)]))
         y += 0.5
     rest = [1.6, 0.25, 0.12]
     parts.append(obj("backrest", [x, 1.0, z - 0.56], components=[box(rest), mesh("rounded_bar", STEEL, rest, shininess=96)]))
+    parts += rail_hanger(x, z - 0.56, 1.0 + rest[1] / 2)
     parts.append(lock_object(stage, [x, y + 0.25, z]))
     return parts
+
+
+def rail_hanger(x, z, rail_top):
+    """What the rail behind a tower hangs from, so it never floats over the
+    pile once the tower has gone: a beam resting on both side walls and two
+    rods down to the rail. Drawn only: nothing falls where they are."""
+    wall_top = 2.3
+    beam = obj("rail_beam", [0, wall_top + 0.06, z],
+               components=[mesh("rounded_bar", STEEL, [WIDTH + 1.0, 0.08, 0.1], shininess=96)])
+    rods = [obj(f"rail_rod_{side}", [x + dx, (rail_top + wall_top) / 2, z],
+                components=[mesh("cylinder", STEEL, [0.06, wall_top - rail_top, 0.06], shininess=96)])
+            for side, dx in (("left", -0.6), ("right", 0.6))]
+    return [beam] + rods
 
 
 def weight_block(name, tag, x, z, trim):
@@ -57,7 +75,7 @@ def weight_block(name, tag, x, z, trim):
     reacts to its tag."""
     return obj(name, [x, 0.35, z], tag=tag,
                components=[body(2.5, friction=0.4), box([1.2, 0.5, 0.9]),
-                           mesh("rounded_bar", (0.3, 0.3, 0.35), [1.2, 0.5, 0.9], shininess=64)],
+                           mesh("rounded_bar", (0.3, 0.3, 0.35), [1.2, 0.5, 0.9], shininess=64, shadow="contact")],
                children=[obj("band", [0, 0.26, 0], components=[mesh("box", trim, [1.22, 0.04, 0.3])])])
 
 
@@ -76,11 +94,71 @@ def conveyor(name, position, length, direction, trim):
                children=[obj("stripe", [0, 0.11, 0], components=[mesh("box", trim, [length, 0.02, 0.15])])])
 
 
-def marquee(stage, trim, light):
-    return [obj("marquee", [0, 3.6, FIELD_Z[0] - 0.2], components=[mesh("box", trim, [WIDTH + 1.0, 1.2, 0.3], emissive=0.3)],
-                children=[obj("number_plate", [0, 0, 0.2], components=[mesh("box", light, [1.2, 0.8, 0.05], emissive=0.6)])]),
-            obj("trim_left", [-WIDTH / 2 - 0.25, 1.8, -0.75], components=[mesh("box", trim, [0.55, 0.12, 7.6])]),
-            obj("trim_right", [WIDTH / 2 + 0.25, 1.8, -0.75], components=[mesh("box", trim, [0.55, 0.12, 7.6])])]
+def mixed(a, b, t):
+    return tuple(round(x + (y - x) * t, 3) for x, y in zip(a, b))
+
+
+def scheme(stage):
+    """A machine's colours: its cabinet, trim, pusher and tray, all from its
+    own hue, so the nine machines are told apart at a glance."""
+    trim, light = STAGE_LOOKS[stage]
+    return {"cabinet": mixed(trim, (0.1, 0.08, 0.12), 0.25), "trim": light, "pusher": mixed(trim, (1, 1, 1), 0.55),
+            "tray": mixed(trim, (1, 1, 1), 0.25), "back": mixed(trim, (1, 1, 1), 0.7)}
+
+
+def bulbs(name, y, z, half_width, count, colour):
+    """A row of lit bulbs along the marquee."""
+    return [obj(f"{name}{i}", [round(-half_width + 2 * half_width * i / (count - 1), 3), y, z],
+                components=[mesh("sphere", colour, [0.16, 0.16, 0.16], emissive=0.85, shadow="none")])
+            for i in range(count)]
+
+
+def marquee(stage, colours, big):
+    """The lit sign over the back of the machine with its stage number; the
+    big machine's is larger, with a second row of bulbs."""
+    width, height = (WIDTH + 2.6, 1.9) if big else (WIDTH + 1.6, 1.3)
+    y, z = 3.55 + (0.3 if big else 0.0), FIELD_Z[0] - 0.2
+    sign = obj("marquee", [0, y, z], components=[mesh("rounded_bar", colours["cabinet"], [width, height, 0.3], shininess=64)],
+               children=[obj("plate", [0, 0, 0.16], components=[
+                   mesh("rounded_bar", (0.12, 0.08, 0.16), [1.5 if big else 1.1, height - 0.2, 0.04], emissive=0.3)]),
+                   obj("number", [0, 0, 0.2], components=[
+                       mesh("box", (1.0, 0.97, 0.85), [0.5, 0.9, 0.1], model=f"digit_{stage}",
+                            model_size=[height - 0.3] * 3, emissive=1.0, shadow="none")])])
+    rows = bulbs("bulb_top_", y + height / 2 - 0.12, z + 0.2, width / 2 - 0.2, 13 if big else 11, (1.0, 0.95, 0.7))
+    rows += bulbs("bulb_low_", y - height / 2 + 0.12, z + 0.2, width / 2 - 0.2, 13 if big else 11, colours["trim"])
+    return [sign] + rows
+
+
+def cabinet_looks(stage):
+    """What a machine looks like beyond its gimmick: side cabinets, a front
+    panel and a back wall in its colours, trim along the glass, the tray,
+    the skin on the shared pusher, and the marquee. Drawn only; the
+    shared cabinet holds the colliders, whose sizes never change."""
+    c = scheme(stage)
+    big = stage == 9  # the big machine: broader side towers and sign
+    side_w = 1.1 if big else 0.7
+    depth = FIELD_Z[1] - FIELD_Z[0]
+    zc = (FIELD_Z[0] + FIELD_Z[1]) / 2
+    parts = marquee(stage, c, big)
+    for side, sign in (("left", -1), ("right", 1)):
+        x = sign * (WIDTH / 2 + 0.5 + side_w / 2)
+        parts.append(obj(f"side_{side}", [x, 0.15, zc - 0.3], components=[
+            mesh("rounded_bar", c["cabinet"], [side_w, 6.3 if big else 5.7, depth + 1.2], shininess=48)]))
+        parts.append(obj(f"trim_{side}", [sign * (WIDTH / 2 + 0.25), 2.35, zc],
+                         components=[mesh("rounded_bar", c["trim"], [0.62, 0.12, depth + 0.1], shininess=96)]))
+    parts.append(obj("front_panel", [0, -1.75, FIELD_Z[1] + 0.95], components=[
+        mesh("rounded_bar", c["cabinet"], [WIDTH + 1.0 + 2 * side_w, 2.6, 0.3], shininess=48)]))
+    parts.append(obj("back_face", [0, 1.4, FIELD_Z[0] - 0.25],
+                     components=[mesh("box", c["back"], [WIDTH + 1.0, 3.4, 0.5], shininess=16)]))
+    parts.append(obj("tray_basin", [0, -1.0, FIELD_Z[1] + 0.45],
+                     components=[mesh("cup", c["tray"], [2 * TRAY_HALF, 0.5, 1.3], shininess=64)]))
+    parts.append(obj("pusher_skin", components=[
+        mesh("rounded_bar", c["pusher"], [WIDTH - 0.1, 0.5, 2.4], shininess=96, drawn_at="machine/pusher"),
+        ]))
+    parts.append(obj("pusher_stripe", components=[
+        mesh("box", c["trim"], [WIDTH - 0.06, 0.12, 0.04], offset=[0, 0.05, 1.2], emissive=0.2,
+             drawn_at="machine/pusher")]))
+    return parts
 
 
 BAGS = {1: ("butu,1,2,3", (0.85, 0.55, 0.35), [1.6, 0.3, 0.6]),
@@ -89,11 +167,11 @@ BAGS = {1: ("butu,1,2,3", (0.85, 0.55, 0.35), [1.6, 0.3, 0.6]),
 
 
 def candy_bag(name, colour, position):
-    """A bag of candy: counted as one of each prize its name lists."""
+    """A bag of candy: counted as one of each prize its name lists; drawn as
+    the bag of its first prize ("bag_1" holds 1, 2 and 3)."""
     return obj(name, position, tag="kasi", note="A bag of candy: one of each prize in its name.",
                components=[body(0.5, friction=0.6), box([0.7, 0.45, 0.5]),
-                           mesh("rounded_bar", colour, [0.7, 0.45, 0.5], shininess=16)],
-               children=[obj("tie", [0, 0.26, 0], components=[mesh("cylinder", GOLD, [0.2, 0.12, 0.2])])])
+                           drawn_as("bag_" + name.split(",")[1], mesh("rounded_bar", colour, [0.7, 0.45, 0.5]))])
 
 
 GUTTER_X = (WIDTH / 2 + TRAY_HALF) / 2   # the middle of each gutter, either side
@@ -201,7 +279,7 @@ WEIGHT_REACTIONS = {"anime1": "stages/stage3/lift", "anime2": "stages/stage5/she
 
 def stage_group(stage):
     trim, light = STAGE_LOOKS[stage]
-    parts = marquee(stage, trim, light)
+    parts = cabinet_looks(stage)
     if stage in BAGS and stage != 5:
         parts.append(candy_bag(*BAGS[stage]))
     if stage in (1, 2, 6, 7, 8):
@@ -317,6 +395,14 @@ def arm(ui):
     return [swinging, axle] + posts
 
 
+def feed_pipe(x, z):
+    """The pipe a hopper hangs from, running back into the cabinet over the
+    field (relative to its feeder)."""
+    length = z - FIELD_Z[0] + 0.2
+    return obj("pipe", [0, 0.82, -length / 2], rotation=[90, 0, 0],
+               components=[mesh("cylinder", STEEL, [0.16, length, 0.16], shininess=96)])
+
+
 def drain(name, position, size, colour=None):
     """Whatever falls here leaves the machine (del)."""
     parts = [box(size, trigger=True), {"type": "del"}]
@@ -333,16 +419,23 @@ def cabinet(ui):
         camera_rig(ui),
         obj("KOUKA", note="The machine's one effect source: every effect player (koukaon) plays through it.",
             components=[{"type": "sound_source", "volume": 0.7}]),
-        obj("sun", components=[{"type": "light", "direction": [-0.35, -1, -0.6], "intensity": 0.75,
-                                "ambient": [0.42, 0.42, 0.46]}]),
+        obj("sun", note="The key light from above the player's left shoulder casts the shadows; a cooler fill from the right.",
+            components=[{"type": "light", "direction": [-0.35, -1, -0.45], "intensity": 0.8, "colour": [1, 0.96, 0.9],
+                         "ambient": [0.36, 0.35, 0.4], "fill_direction": [0.7, -0.35, -0.6],
+                         "fill_colour": [0.22, 0.25, 0.34]}]),
+        obj("room", note="The arcade the machine stands in: a warm wall behind it and a carpet under it.",
+            components=[{"type": "backdrop", "top": [0.16, 0.1, 0.26], "bottom": [0.42, 0.2, 0.34]}],
+            children=[obj("carpet", [0, -3.1, -1.0], components=[
+                mesh("box", (0.28, 0.14, 0.3), [40, 0.2, 40], shininess=4, shadow="none")])]),
         wall("field", [0, -0.25, zc], [WIDTH + 1.0, 0.5, depth], (0.92, 0.9, 0.86), tag="machine"),
-        wall("wall_left", [-WIDTH / 2 - 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS, tag="machine"),
-        wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS, tag="machine"),
-        wall("wall_back", [0, 1.4, FIELD_Z[0] - 0.25], [WIDTH + 1.0, 3.4, 0.5], STEEL, tag="machine"),
-        obj("pusher", [0, 0.27, -2.8], tag="machine", note="Slides 0.5 either way of here on its sine stroke.",
+        # Glass: see-through, so the side view shows the field.
+        wall("wall_left", [-WIDTH / 2 - 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), tag="machine"),
+        wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), tag="machine"),
+        obj("wall_back", [0, 1.4, FIELD_Z[0] - 0.25], tag="machine", note="Each machine draws its own face on it.",
+            components=[box([WIDTH + 1.0, 3.4, 0.5])]),
+        obj("pusher", [0, 0.27, -2.8], tag="machine", note="Slides 0.5 either way of here on its sine stroke; each machine draws its own skin on it.",
             components=[{"type": "rigid_body", "mass": 20, "kinematic": True, "friction": 0.3},
-                        box([WIDTH - 0.1, 0.5, 2.4]), mesh("box", STEEL, [WIDTH - 0.1, 0.5, 2.4], shininess=96),
-                        {"type": "PusherScript"}]),
+                        box([WIDTH - 0.1, 0.5, 2.4]), {"type": "PusherScript"}]),
         obj("ledge", [0, -0.02, FIELD_Z[1] - 0.05], components=[mesh("box", (0.85, 0.7, 0.3), [WIDTH + 1.0, 0.08, 0.12], shininess=96)]),
         obj("tray", [0, -1.6, FIELD_Z[1] + 1.0], tag="tray",
             note="Counts what falls over the ledge between the gutters.",
@@ -350,12 +443,18 @@ def cabinet(ui):
                         {"type": "bbbb", "tore": "catch", "tore2": "coin", "tore3": "effect", "tama": "tray",
                          "playerScript": "stage/data", "playerScript2": "stage/screen", "anime": "unlock_fx",
                          **WEIGHT_REACTIONS}],
-            children=[obj("basin", [0, -0.8, 0], components=[mesh("box", (0.95, 0.6, 0.7), [2 * TRAY_HALF, 0.1, 1.7])])]),
+            ),
         drain("gutter_left", [-GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
         drain("gutter_right", [GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
         drain("tray_drain", [0, -2.9, FIELD_Z[1] + 1.0], [2 * TRAY_HALF, 0.4, 1.8]),
-        obj("feeder", [0.3, 3.0, -0.6], note="The regular feeder.", components=[{"type": "test"}, mesh("cup", STEEL, [0.6, 0.4, 0.6], offset=[0, 0.4, 0])]),
-        obj("special_feeder", [-1.6, 3.0, -0.8], note="The special feeder.", components=[{"type": "test1"}, mesh("cup", GOLD, [0.5, 0.35, 0.5], offset=[0, 0.4, 0])]),
+        obj("feeder", [0.3, 3.0, -0.6], note="The regular feeder: a hopper fed by a pipe from the back of the cabinet.",
+            components=[{"type": "test"}, mesh("cup", (0.85, 0.9, 1.0), [0.6, 0.4, 0.6], offset=[0, 0.55, 0], model="hopper",
+                                               model_size=[0.8, 0.8, 0.8], shininess=96)],
+            children=[feed_pipe(0.3, -0.6)]),
+        obj("special_feeder", [-1.6, 3.0, -0.8], note="The special feeder: a gold hopper fed the same way.",
+            components=[{"type": "test1"}, mesh("cup", GOLD, [0.5, 0.35, 0.5], offset=[0, 0.5, 0], model="hopper",
+                                                model_size=[0.65, 0.65, 0.65], shininess=96)],
+            children=[feed_pipe(-1.6, -0.8)]),
         unlock_fx(),
         *arm(ui),
         coin_bed(),

@@ -1,5 +1,8 @@
 """The prize templates 1..66 and the coin: each kind of candy's body, colliders
-and meshes."""
+and meshes. What is drawn is the prize's generated model (the asset tool's
+"prize_N", made from the same colours as its picture); the plain meshes
+stand in where no models are loaded. The colliders are only these simple
+shapes, whatever the model looks like."""
 from .build import body, box, mesh, obj
 
 
@@ -54,14 +57,33 @@ def prize_parts(kind, main, accent):
     raise ValueError(kind)
 
 
+def drawn_as(model, stand_in, shininess=64):
+    """The one mesh of a body that has a model: the model in its own colours
+    (so the mesh is white), with the stand-in shape's size kept for runs
+    without models. It casts a shadow and has a contact shadow under it."""
+    m = dict(stand_in)
+    m.update({"colour": [1, 1, 1, 1], "model": model, "shadow": "contact", "shininess": shininess})
+    return m
+
+
+def without_meshes(children):
+    for c in children:
+        c["components"] = [part for part in c.get("components", []) if part["type"] != "mesh_renderer"]
+        if not c["components"]:
+            del c["components"]
+    return [c for c in children if "components" in c or "children" in c]
+
+
 def prize_template(n, look):
     kind, main, accent = look
     mass, colliders, meshes, children = prize_parts(kind, main, accent)
-    return obj(str(n), tag="kasi", components=[body(mass)] + colliders + meshes, children=children or None,
+    stand_in = meshes[0] if meshes else next(p for c in children for p in c["components"] if p["type"] == "mesh_renderer")
+    return obj(str(n), tag="kasi", components=[body(mass)] + colliders + [drawn_as(f"prize_{n}", stand_in)],
+               children=without_meshes(children) or None,
                note=f"Prize {n}, a {kind.replace('_', ' ')}; the catch tray counts it by its name.")
 
 
 COIN = obj("coin", tag="coin", note="A coin of the coin bed: thin, so it is swept against tunnelling.",
            components=[body(0.12, friction=0.4, sleep_speed=0.3),
                        {"type": "cylinder_collider", "radius": 0.35, "height": 0.06},
-                       mesh("cylinder", (0.95, 0.78, 0.25), [0.7, 0.06, 0.7], shininess=96)])
+                       drawn_as("coin", mesh("cylinder", (0.95, 0.78, 0.25), [0.7, 0.06, 0.7]), shininess=96)])
