@@ -70,10 +70,13 @@ struct passes {
   bool scene = true, ui = true;
 };
 
+// The game's models, handed to the renderer that is measured.
+render_bench::machine_models models;
+
 void draw_one(gl_renderer& gl, window& win, stage& s, const render_bench::scene_size& size, texture_id picture,
               text_cache& texts, int frame, passes parts = {}, bool wait = true) {
   const glm::ivec2 viewport = win.drawable_size();
-  render_bench::build_machine(s.scene, size, float(frame) / 60.0f);
+  render_bench::build_machine(s.scene, size, float(frame) / 60.0f, models);
   render_bench::build_screen(s.quads, size, viewport, picture, texts, frame);
   gl.begin_frame(viewport, {0.12f, 0.1f, 0.16f, 1});
   if (parts.scene) gl.draw_scene(s.scene);
@@ -134,6 +137,10 @@ int main(int argc, char** argv) {
 
   auto win = open_window();
   std::unique_ptr<gl_renderer> gl = win ? gl_renderer::create(*win) : nullptr;
+  const std::string model_folder = std::string(PELMO_BINARY_DIR) + "/generated/models";
+  if (gl) models = render_bench::load_machine_models(*gl, model_folder);
+  if (gl && models.prizes.empty())
+    std::fprintf(stderr, "render_frame: no models in %s; plain shapes stand in\n", model_folder.c_str());
   if (!gl) {
     for (const auto& line : engine::take_log_lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
     std::fprintf(stderr, "render_frame: no OpenGL 3.3 core context\n");
@@ -200,6 +207,7 @@ int main(int argc, char** argv) {
     // What the multisampling a GPU gets would cost here.
     gl = gl_renderer::create(*win, {.multisample_in_software = true});
     if (!gl) return 1;
+    models = render_bench::load_machine_models(*gl, model_folder);
     text_cache texts(*gl, fonts);
     owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture(), texture_use::scaled));
     stage s;

@@ -1,7 +1,10 @@
 // A pusher machine as the renderer sees it, for the rendering benchmark and
-// the demo: a cabinet of boxes, a bed of coins, prizes of every mesh kind, a
-// line, and a screen of UI quads and text labels over it. Plain draw lists;
-// nothing of the game's objects.
+// the demo: a cabinet of boxes behind see-through glass in a room with a
+// backdrop, a bed of coins, prizes, a line, and a screen of UI quads and
+// text labels over it. With the game's generated models handed over
+// (machine_models), the coins and prizes are the game's own models and
+// cast contact shadows, as in the game; without them, plain shapes. Plain
+// draw lists; nothing of the game's objects.
 #pragma once
 
 #include <cmath>
@@ -14,6 +17,8 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/image.h"
+#include "engine/render/model_file.h"
+#include "engine/render/renderer.h"
 #include "engine/render/text_cache.h"
 
 namespace render_bench {
@@ -37,18 +42,44 @@ inline float scatter(int i, int salt) {
   return float((h >> 8) % 10000) / 10000.0f;
 }
 
+// The game's models as the renderer knows them: the coin and the prizes.
+struct machine_models {
+  model_id coin = 0;
+  std::vector<model_id> prizes;
+};
+
+// Hands every model of `folder` (the asset tool's generated/models) to the
+// renderer.
+inline machine_models load_machine_models(renderer& r, const std::string& folder) {
+  machine_models out;
+  for (const auto& m : load_model_folder(folder)) {
+    const model_id id = r.add_model(m.model);
+    if (m.name == "coin") out.coin = id;
+    if (m.name.rfind("prize_", 0) == 0) out.prizes.push_back(id);
+  }
+  return out;
+}
+
 // `t`: seconds since the start; the pusher plate and the coins move with it.
-inline void build_machine(scene_draw_list& out, const scene_size& size, float t) {
+inline void build_machine(scene_draw_list& out, const scene_size& size, float t, const machine_models& models = {}) {
   out.clear();
   out.camera.position = {0.0f, 9.0f, 9.5f};
   out.camera.rotation = glm::angleAxis(glm::radians(-40.0f), glm::vec3(1, 0, 0));
   out.camera.vertical_fov_degrees = 60.0f;
-  out.light = {{-0.3f, -1.0f, -0.4f}, {1.0f, 0.97f, 0.9f}, 0.8f, {0.35f, 0.35f, 0.4f}};
+  out.light = {{-0.3f, -1.0f, -0.4f}, {1.0f, 0.97f, 0.9f}, 0.8f, {0.35f, 0.35f, 0.4f}, {0.7f, -0.35f, -0.6f},
+               {0.22f, 0.25f, 0.34f}};
+  out.background = backdrop_gradient{{0.16f, 0.1f, 0.26f}, {0.42f, 0.2f, 0.34f}};
+  mesh_instance room{mesh_kind::box, placed({0, -3.1f, 0}, {40, 0.2f, 40}), {0.28f, 0.14f, 0.3f, 1}, {4, 0}};
+  room.shadow = shadow_kind::none;
+  out.meshes.push_back(room);
 
   const glm::vec4 cabinet{0.85f, 0.3f, 0.45f, 1.0f}, metal{0.75f, 0.78f, 0.82f, 1.0f};
   out.meshes.push_back({mesh_kind::box, placed({0, -0.3f, 0}, {7, 0.5f, 8}), {0.25f, 0.2f, 0.3f, 1}, {8, 0}});
-  out.meshes.push_back({mesh_kind::box, placed({-3.75f, 1, 0}, {0.5f, 3, 8}), cabinet, {16, 0}});
-  out.meshes.push_back({mesh_kind::box, placed({3.75f, 1, 0}, {0.5f, 3, 8}), cabinet, {16, 0}});
+  out.meshes.push_back({mesh_kind::box, placed({-4.35f, 0, 0}, {0.7f, 5, 9}), cabinet, {16, 0}});
+  out.meshes.push_back({mesh_kind::box, placed({4.35f, 0, 0}, {0.7f, 5, 9}), cabinet, {16, 0}});
+  // Glass side walls.
+  out.meshes.push_back({mesh_kind::box, placed({-3.75f, 1, 0}, {0.5f, 3, 8}), {0.75f, 0.85f, 0.95f, 0.18f}, {96, 0}});
+  out.meshes.push_back({mesh_kind::box, placed({3.75f, 1, 0}, {0.5f, 3, 8}), {0.75f, 0.85f, 0.95f, 0.18f}, {96, 0}});
   const float stroke = std::sin(t * 1.5f) * 0.8f;
   out.meshes.push_back({mesh_kind::box, placed({0, 0.4f, -3.2f + stroke}, {7, 0.8f, 2}), metal, {64, 0}});
 
@@ -56,7 +87,14 @@ inline void build_machine(scene_draw_list& out, const scene_size& size, float t)
     const glm::vec3 at{scatter(i, 1) * 6.4f - 3.2f, 0.0f + scatter(i, 3) * 0.12f,
                        scatter(i, 2) * 5.5f - 2.0f + (i % 7 == 0 ? stroke * 0.05f : 0.0f)};
     const glm::quat tilt = glm::angleAxis(scatter(i, 4) * 0.3f, glm::normalize(glm::vec3(scatter(i, 5), 0, 1)));
-    out.meshes.push_back({mesh_kind::cylinder, placed(at, {0.7f, 0.06f, 0.7f}, tilt), {0.95f, 0.78f, 0.2f, 1}, {48, 0}});
+    if (models.coin) {
+      mesh_instance coin{mesh_kind::cylinder, placed(at, glm::vec3(1.0f), tilt), glm::vec4(1.0f), {96, 0}};
+      coin.model_mesh = models.coin;
+      coin.shadow = shadow_kind::contact;
+      out.meshes.push_back(coin);
+    } else {
+      out.meshes.push_back({mesh_kind::cylinder, placed(at, {0.7f, 0.06f, 0.7f}, tilt), {0.95f, 0.78f, 0.2f, 1}, {48, 0}});
+    }
   }
   const mesh_kind kinds[] = {mesh_kind::wrapped_candy, mesh_kind::sphere, mesh_kind::rounded_bar,
                              mesh_kind::capsule, mesh_kind::cup, mesh_kind::cylinder};
@@ -65,8 +103,15 @@ inline void build_machine(scene_draw_list& out, const scene_size& size, float t)
   for (int i = 0; i < size.prizes; ++i) {
     const glm::vec3 at{scatter(i, 11) * 6.0f - 3.0f, 0.35f + scatter(i, 12) * 0.3f, scatter(i, 13) * 5.0f - 1.5f};
     const glm::quat turn = glm::angleAxis(scatter(i, 14) * 6.28f + t * 0.2f, glm::vec3(0, 1, 0));
-    out.meshes.push_back(
-        {kinds[i % 6], placed(at, glm::vec3(0.6f, 0.4f, 0.45f), turn), flavours[(i / 6) % 6], {32, 0}});
+    if (!models.prizes.empty()) {
+      mesh_instance prize{kinds[i % 6], placed(at, glm::vec3(1.0f), turn), glm::vec4(1.0f), {64, 0}};
+      prize.model_mesh = models.prizes[std::size_t(i * 7) % models.prizes.size()];
+      prize.shadow = shadow_kind::contact;
+      out.meshes.push_back(prize);
+    } else {
+      out.meshes.push_back(
+          {kinds[i % 6], placed(at, glm::vec3(0.6f, 0.4f, 0.45f), turn), flavours[(i / 6) % 6], {32, 0}});
+    }
   }
   out.lines.push_back({{-1.5f, 3.0f, -2.0f}, {1.5f, 3.0f + std::sin(t) * 0.3f, -2.0f}, 0.05f, {0.2f, 0.2f, 0.2f, 1}});
 }

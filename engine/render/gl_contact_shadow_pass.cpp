@@ -17,7 +17,7 @@ out vec2 v_across;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
   v_across = corner;
-  vec2 reach = i_half * 1.3 + 0.04;
+  vec2 reach = i_half * 1.5 + 0.06;
   vec3 world = i_centre + vec3(corner.x * reach.x, 0.004, corner.y * reach.y);
   gl_Position = u_view_projection * vec4(world, 1.0);
 }
@@ -29,7 +29,7 @@ in vec2 v_across;
 out vec4 o_colour;
 void main() {
   float d = length(v_across);
-  o_colour = vec4(0.0, 0.0, 0.0, 0.5 * (1.0 - smoothstep(0.35, 1.0, d)));
+  o_colour = vec4(0.0, 0.0, 0.0, 0.6 * (1.0 - smoothstep(0.3, 1.0, d)));
 }
 )";
 
