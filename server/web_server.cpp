@@ -1,21 +1,48 @@
 #include "server/web_server.h"
 
-#include <httplib.h>
+#include <openssl/ssl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
-#include <atomic>
-#include <cstdio>
+#include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
+#include "server/connection_limits.h"
+#include "server/file_part_body.h"
 #include "server/site.h"
 
 namespace server {
 namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using namespace std::chrono_literals;
+
+// Descriptors kept free beside the connections: promotion files being sent,
+// the listening socket, the log.
+constexpr std::size_t spare_descriptors = 64;
+// How long a closing connection still takes (and drops) what its client
+// sends, so that the client reads the reply before the connection is reset.
+constexpr auto closing_grace = 1s;
+
+std::string_view view(beast::string_view s) { return {s.data(), s.size()}; }
 
 std::string readable_file_problem(const std::filesystem::path& file, const char* what) {
   std::ifstream in(file, std::ios::binary);
@@ -23,40 +50,248 @@ std::string readable_file_problem(const std::filesystem::path& file, const char*
   return {};
 }
 
-}  // namespace
-
-std::string printable_path(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x21 || byte > 0x7e || c == '\\') {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-struct web_server::impl {
-  impl(server_options o, log_sink sink)
+// The request target's path without its query, %XX decoded; a % that starts
+// no escape stays as it is.
+std::string decoded_path(std::string_view target) {
+  target = target.substr(0, target.find('?'));
+  std::string path;
+  path.reserve(target.size());
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    if (target[i] == '%' && i + 2 < target.size() && hex_value(target[i + 1]) >= 0 &&
+        hex_value(target[i + 2]) >= 0) {
+      path += static_cast<char>(hex_value(target[i + 1]) * 16 + hex_value(target[i + 2]));
+      i += 2;
+    } else {
+      path += target[i];
+    }
+  }
+  return path;
+}
+
+// Raises the soft open-file limit towards what `connections` need; returns
+// the limit in force.
+std::size_t raise_open_file_limit(std::size_t connections) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  const rlim_t wanted = static_cast<rlim_t>(connections + spare_descriptors * 2);
+  if (limit.rlim_cur < wanted && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+// Everything the server's connections share.
+struct server_state {
+  server_state(server_options o, web_server::log_sink sink)
       : options(std::move(o)),
         log(std::move(sink)),
         clock(options.clock),
         pages(clock, options.content_dir) {}
 
+  void write_log(const std::string& line) {
+    if (!log) return;
+    std::lock_guard lock(log_mutex);
+    log(line);
+  }
+
+  void accept_next();
+
   server_options options;
-  log_sink log;
+  web_server::log_sink log;
   std::mutex log_mutex;
   date_clock clock;
   site pages;
-  std::unique_ptr<httplib::SSLServer> http;
-  std::thread thread;
-  std::atomic<bool> loop_ended{false};
+  std::optional<connection_limits> caps;
+  // Destroyed in this order by stop(): the acceptor and every connection
+  // (held by their pending work) before the loop, the loop before the TLS
+  // settings that connections use.
+  std::unique_ptr<net::ssl::context> tls;
+  std::unique_ptr<net::io_context> io;
+  std::optional<net::executor_work_guard<net::io_context::executor_type>> keep_running;
+  std::optional<tcp::acceptor> acceptor;
+  std::optional<net::steady_timer> accept_retry;
+  std::vector<std::thread> threads;
 };
+
+}  // namespace
+
+struct web_server::impl : server_state {
+  using server_state::server_state;
+};
+
+namespace {
+
+// One client connection, from the TLS handshake to its close. Every step
+// runs under a deadline of the connection's lowest layer: the handshake and
+// first request's headers under the header timeout, later requests under the
+// idle timeout, each reply under the reply timeout. A deadline that passes
+// closes the socket, which ends whatever step was waiting.
+class session : public std::enable_shared_from_this<session> {
+ public:
+  session(tcp::socket socket, server_state& server, connection_limits::ticket ticket)
+      : server_(server),
+        limits_(server.options.limits),
+        stream_(std::move(socket), *server.tls),
+        buffer_(limits_.max_header_bytes),
+        ticket_(std::move(ticket)) {}
+
+  void start() {
+    socket().expires_after(limits_.header_timeout);
+    stream_.async_handshake(net::ssl::stream_base::server,
+                            [self = shared_from_this()](beast::error_code ec) {
+                              if (!ec) self->read_request();
+                            });
+  }
+
+ private:
+  beast::tcp_stream& socket() { return beast::get_lowest_layer(stream_); }
+
+  void read_request() {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(limits_.max_header_bytes));
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });
+  }
+
+  void on_header(beast::error_code ec) {
+    if (ec) return on_unreadable(ec);
+    const auto& request = parser_->get();
+    // A body is never read: its bytes would be taken for the next request.
+    const bool body_follows = !parser_->is_done();
+    keep_alive_ = request.keep_alive() && !body_follows;
+    const std::string path = decoded_path(view(request.target()));
+    const std::string_view method = view(request.method_string());
+    reply answer = server_.pages.answer(method, path, view(request[http::field::range]));
+    server_.write_log(request_log_line(method, path, answer.status));
+    send(std::move(answer), request.method() == http::verb::head);
+  }
+
+  void on_unreadable(beast::error_code ec) {
+    const std::string_view raw(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+    if (ec == beast::error::timeout) {
+      // The socket is closed already; only the log learns of it.
+      if (!raw.empty()) server_.write_log(unread_request_log_line(raw, 408));
+      return;
+    }
+    if (ec.category() != beast::error_code(http::error::header_limit).category() ||
+        ec == http::error::end_of_stream || ec == http::error::partial_message) {
+      return;  // the client went away
+    }
+    const bool too_large = ec == http::error::header_limit || ec == http::error::buffer_overflow;
+    const int status = too_large ? 431 : 400;
+    server_.write_log(unread_request_log_line(raw, status));
+    reply refusal;
+    refusal.status = status;
+    refusal.content_type = "text/plain; charset=utf-8";
+    refusal.body = too_large ? "Request Header Fields Too Large\n" : "Bad Request\n";
+    keep_alive_ = false;
+    send(std::move(refusal), false);
+  }
+
+  template <class Body>
+  void fill_header(http::response<Body>& response, const reply& answer) {
+    response.result(static_cast<unsigned>(answer.status));
+    response.set(http::field::content_type, answer.content_type);
+    if (answer.no_store) response.set(http::field::cache_control, "no-store");
+    if (answer.status == 405) response.set(http::field::allow, "GET, HEAD");
+    if (answer.accepts_ranges) response.set(http::field::accept_ranges, "bytes");
+    if (!answer.content_range.empty()) {
+      response.set(http::field::content_range, answer.content_range);
+    }
+    response.content_length(answer.content_length());
+    response.keep_alive(keep_alive_);
+  }
+
+  void send(reply answer, bool head_only) {
+    if (head_only) {
+      auto response = std::make_shared<http::response<http::empty_body>>();
+      fill_header(*response, answer);
+      return write(std::move(response));
+    }
+    if (answer.file) {
+      auto response = std::make_shared<http::response<file_part_body>>();
+      fill_header(*response, answer);
+      response->body() = {answer.file, answer.first, answer.length};
+      return write(std::move(response));
+    }
+    auto response = std::make_shared<http::response<http::string_body>>();
+    fill_header(*response, answer);
+    response->body() = std::move(answer.body);
+    write(std::move(response));
+  }
+
+  template <class Response>
+  void write(std::shared_ptr<Response> response) {
+    socket().expires_after(limits_.reply_timeout);
+    http::async_write(stream_, *response,
+                      [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
+                        if (ec) return;
+                        if (!self->keep_alive_) return self->close();
+                        self->socket().expires_after(self->limits_.idle_timeout);
+                        self->read_request();
+                      });
+  }
+
+  // Ends the sending side, then drops what the client still sends for a
+  // moment: closing with unread bytes would reset the connection and could
+  // destroy the reply before the client has read it.
+  void close() {
+    beast::error_code ignored;
+    socket().socket().shutdown(tcp::socket::shutdown_send, ignored);
+    socket().expires_after(std::min<std::chrono::milliseconds>(closing_grace, limits_.idle_timeout));
+    drain();
+  }
+
+  void drain() {
+    socket().async_read_some(net::buffer(drain_buffer_),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                               if (!ec) self->drain();
+                             });
+  }
+
+  server_state& server_;
+  const server_limits& limits_;
+  beast::ssl_stream<beast::tcp_stream> stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::empty_body>> parser_;
+  connection_limits::ticket ticket_;
+  bool keep_alive_ = false;
+  std::array<char, 512> drain_buffer_;
+};
+
+void server_state::accept_next() {
+  acceptor->async_accept(net::make_strand(*io), [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted) return;
+    if (ec) {
+      // Out of descriptors or memory for a moment: try again shortly rather
+      // than spin on the same error.
+      accept_retry->expires_after(100ms);
+      accept_retry->async_wait([this](beast::error_code wait_ec) {
+        if (!wait_ec) accept_next();
+      });
+      return;
+    }
+    beast::error_code ignored;
+    const auto remote = socket.remote_endpoint(ignored);
+    if (auto ticket = caps->enter(remote.address().to_string())) {
+      socket.set_option(tcp::no_delay(true), ignored);
+      std::make_shared<session>(std::move(socket), *this, std::move(ticket))->start();
+    }  // else the socket closes here, before any byte is read
+    accept_next();
+  });
+}
+
+}  // namespace
 
 web_server::web_server(server_options options, log_sink log)
     : impl_(std::make_unique<impl>(std::move(options), std::move(log))) {}
@@ -65,78 +300,90 @@ web_server::~web_server() { stop(); }
 
 std::string web_server::start() {
   auto& s = *impl_;
-  if (s.http) return "the server was already started";
+  if (s.io) return "the server was already started";
   if (auto problem = readable_file_problem(s.options.cert_file, "certificate"); !problem.empty()) {
     return problem;
   }
   if (auto problem = readable_file_problem(s.options.key_file, "key"); !problem.empty()) {
     return problem;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(s.options.content_dir, ec)) {
+  std::error_code fs_ec;
+  if (!std::filesystem::is_directory(s.options.content_dir, fs_ec)) {
     return "the content folder " + s.options.content_dir.string() + " is not a folder";
   }
 
-  auto http =
-      std::make_unique<httplib::SSLServer>(s.options.cert_file.c_str(), s.options.key_file.c_str());
-  if (!http->is_valid()) {
+  auto tls = std::make_unique<net::ssl::context>(net::ssl::context::tls_server);
+  SSL_CTX* const ctx = tls->native_handle();
+  SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+  SSL_CTX_set_options(ctx, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+  // An idle connection gives its TLS buffers back.
+  SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
+  beast::error_code ec;
+  tls->use_certificate_chain_file(s.options.cert_file.string(), ec);
+  if (!ec) tls->use_private_key_file(s.options.key_file.string(), net::ssl::context::pem, ec);
+  if (ec || SSL_CTX_check_private_key(ctx) != 1) {
     return "the certificate " + s.options.cert_file.string() + " and key " +
            s.options.key_file.string() + " are not a valid PEM pair";
   }
 
-  // Every request goes through the site's exact routes; nothing reaches
-  // cpp-httplib's own pattern routing or file mounts.
-  http->set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
-    reply r = s.pages.answer(req.method, req.path);
-    res.status = r.status;
-    if (r.no_store) res.set_header("Cache-Control", "no-store");
-    if (r.status == 405) res.set_header("Allow", "GET, HEAD");
-    res.set_content(std::move(r.body), r.content_type.c_str());
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  http->set_logger([&s](const httplib::Request& req, const httplib::Response& res) {
-    if (!s.log) return;
-    const std::string line =
-        req.method + " " + printable_path(req.path) + " " + std::to_string(res.status);
-    std::lock_guard lock(s.log_mutex);
-    s.log(line);
-  });
-  // cpp-httplib's default also sets SO_REUSEPORT, which would let a second
-  // server share the port silently; a busy port must be an error.
-  http->set_socket_options([](socket_t sock) {
-    int on = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  });
-  // A short keep-alive lets stop() return soon after the last request.
-  http->set_keep_alive_timeout(1);
+  auto io = std::make_unique<net::io_context>();
+  tcp::acceptor acceptor(*io);
+  const std::string listen_problem =
+      "cannot listen on " + s.options.host + " port " + std::to_string(s.options.port);
+  tcp::resolver resolver(*io);
+  const auto found = resolver.resolve(s.options.host, std::to_string(s.options.port),
+                                      tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  if (ec || found.empty()) return listen_problem;
+  const tcp::endpoint where = found.begin()->endpoint();
+  // Reuse of an address lets a restarted server bind while old connections
+  // linger; it never lets two servers share a listening port.
+  acceptor.open(where.protocol(), ec);
+  if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+  if (!ec) acceptor.bind(where, ec);
+  if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+  if (ec) return listen_problem;
+  port_ = acceptor.local_endpoint().port();
 
-  const int port = s.options.port == 0
-                       ? http->bind_to_any_port(s.options.host)
-                       : (http->bind_to_port(s.options.host, s.options.port) ? s.options.port : -1);
-  if (port < 0) {
-    return "cannot listen on " + s.options.host + " port " + std::to_string(s.options.port);
+  const server_limits& limits = s.options.limits;
+  const std::size_t descriptors = raise_open_file_limit(limits.max_connections);
+  const std::size_t room = descriptors > 2 * spare_descriptors ? descriptors - spare_descriptors
+                                                               : descriptors / 2;
+  s.caps.emplace(std::min(limits.max_connections, room), limits.max_connections_per_address);
+  s.tls = std::move(tls);
+  s.io = std::move(io);
+  s.keep_running.emplace(s.io->get_executor());
+  s.acceptor.emplace(std::move(acceptor));
+  s.accept_retry.emplace(*s.io);
+  s.accept_next();
+
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned count = limits.threads ? limits.threads : cores;
+  for (unsigned i = 0; i < count; ++i) {
+    s.threads.emplace_back([&s] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      s.io->run();
+    });
   }
-  port_ = port;
-  s.http = std::move(http);
-
-  s.thread = std::thread([&s] {
-    // Threads made from here on (the request pool) inherit this mask.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    s.http->listen_after_bind();
-    s.loop_ended = true;
-  });
-  // A stop() before the accept loop runs would be lost: wait until it runs.
-  while (!s.http->is_running() && !s.loop_ended) std::this_thread::yield();
   return {};
 }
 
 void web_server::stop() {
   auto& s = *impl_;
-  if (!s.thread.joinable()) return;
-  s.http->stop();
-  s.thread.join();
+  if (!s.io) return;
+  s.io->stop();
+  for (auto& t : s.threads) t.join();
+  s.threads.clear();
+  s.accept_retry.reset();
+  s.acceptor.reset();
+  s.keep_running.reset();
+  s.io.reset();  // destroys every connection still open
+  s.tls.reset();
+}
+
+std::size_t web_server::open_connections() const {
+  return impl_->caps ? impl_->caps->open() : 0;
 }
 
 }  // namespace server

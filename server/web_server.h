@@ -1,6 +1,13 @@
 // The maker's web server over TLS: serves the site (date service and
-// promotion files) on a background thread and writes one log line per
-// request ("GET /date.php 200").
+// promotion files) and writes one log line per request ("GET /date.php 200").
+//
+// Event-driven on Boost.Beast and Asio: a few threads (one per core) serve
+// every connection, so thousands of idle or slow clients cost memory, not
+// threads. Each client is held to the limits of its options: the size of a
+// request's headers, a deadline for them, an idle deadline between requests,
+// a deadline for a reply, and caps on connections in all and per address.
+// Requests never carry a body: one that announces a body is answered and its
+// connection closed without reading on.
 //
 // Threads: start(), port() and stop() belong to the thread that owns the
 // server. Requests are answered on the server's own threads; the log sink is
@@ -14,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/request_log.h"
 #include "server/server_options.h"
 
 namespace server {
@@ -28,23 +36,24 @@ class web_server {
   web_server& operator=(const web_server&) = delete;
 
   // Reads the certificate and key, binds, and serves from then on. Returns
-  // an empty text on success, or what went wrong. Call once.
+  // an empty text on success, or what went wrong. Call once. Raises the
+  // process's open-file limit as far as the connection cap needs.
   std::string start();
 
   // The bound port (the chosen one when the options asked for port 0).
   int port() const { return port_; }
 
-  // Stops accepting and waits until the server's threads are gone.
+  // Stops at once: closes every connection, whatever its clients are doing,
+  // and waits until the server's threads are gone.
   void stop();
+
+  // Connections open at this moment.
+  std::size_t open_connections() const;
 
  private:
   struct impl;
   std::unique_ptr<impl> impl_;
   int port_ = 0;
 };
-
-// A request's path as printed in the log: bytes that could break or forge a
-// log line (control characters, non-ASCII) are written as \xNN.
-std::string printable_path(std::string_view path);
 
 }  // namespace server

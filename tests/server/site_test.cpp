@@ -24,12 +24,12 @@ TEST_F(site_fixture, serves_the_date_and_both_promotion_files_with_their_types) 
   const auto png = pages.answer("GET", "/app/pelmo.png");
   EXPECT_EQ(png.status, 200);
   EXPECT_EQ(png.content_type, "image/png");
-  EXPECT_EQ(png.body, pelmo_test::tiny_png());
+  EXPECT_EQ(pelmo_test::body_of(png), pelmo_test::tiny_png());
 
   const auto txt = pages.answer("HEAD", "/app/pelmo.txt");
   EXPECT_EQ(txt.status, 200);
   EXPECT_EQ(txt.content_type, "text/plain; charset=utf-8");
-  EXPECT_EQ(txt.body, pelmo_test::promotion_text);
+  EXPECT_EQ(pelmo_test::body_of(txt), pelmo_test::promotion_text);
 }
 
 TEST_F(site_fixture, every_other_path_is_not_found_and_nothing_outside_is_read) {
@@ -42,7 +42,7 @@ TEST_F(site_fixture, every_other_path_is_not_found_and_nothing_outside_is_read) 
   for (const char* path : paths) {
     const auto r = pages.answer("GET", path);
     EXPECT_EQ(r.status, 404) << path;
-    EXPECT_EQ(r.body.find("not for the web"), std::string::npos) << path;
+    EXPECT_EQ(pelmo_test::body_of(r).find("not for the web"), std::string::npos) << path;
   }
 }
 
@@ -58,7 +58,7 @@ TEST_F(site_fixture, a_missing_or_replaced_file_is_seen_on_the_next_request) {
   EXPECT_EQ(pages.answer("GET", "/app/pelmo.png").status, 404);
 
   std::ofstream(folder.app / "pelmo.txt", std::ios::trunc) << "https://example.com/new,\n";
-  EXPECT_EQ(pages.answer("GET", "/app/pelmo.txt").body, "https://example.com/new,\n");
+  EXPECT_EQ(pelmo_test::body_of(pages.answer("GET", "/app/pelmo.txt")), "https://example.com/new,\n");
 
   // A folder that happens to carry a served name is not a file.
   std::filesystem::create_directory(folder.app / "pelmo.png");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "server/site.h"
 #include "server/web_server.h"
 #include "tests/server/test_pki.h"
 
@@ -59,6 +60,16 @@ struct content_folder {
   content_folder(const content_folder&) = delete;
   content_folder& operator=(const content_folder&) = delete;
 };
+
+// What a reply sends: its text, or the part of its file that it streams.
+inline std::string body_of(const server::reply& r) {
+  if (!r.file) return r.body;
+  std::string bytes(static_cast<std::size_t>(r.length), '\0');
+  const ssize_t got =
+      pread(r.file->fd(), bytes.data(), bytes.size(), static_cast<off_t>(r.first));
+  bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  return bytes;
+}
 
 // A client that checks the server's certificate against the test CA.
 inline std::unique_ptr<httplib::SSLClient> verified_client(int port,
