@@ -16,6 +16,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -38,9 +39,11 @@ using namespace std::chrono_literals;
 // Descriptors kept free beside the connections: promotion files being sent,
 // the listening socket, the log.
 constexpr std::size_t spare_descriptors = 64;
-// How long a closing connection still takes (and drops) what its client
-// sends, so that the client reads the reply before the connection is reset.
+// How long, and how much, a closing connection still takes (and drops) of
+// what its client sends, so that the client reads the reply before the
+// connection is reset.
 constexpr auto closing_grace = 1s;
+constexpr std::size_t closing_drain_bytes = 64 * 1024;
 
 std::string_view view(beast::string_view s) { return {s.data(), s.size()}; }
 
@@ -158,16 +161,23 @@ class session : public std::enable_shared_from_this<session> {
   void read_request() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(limits_.max_header_bytes));
+    // No body is ever read, so none is too large: its size only decides
+    // that the connection ends after the reply. (The largest number rather
+    // than no limit: this Boost compares a missing limit as smaller.)
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });
   }
 
   void on_header(beast::error_code ec) {
-    if (ec) return on_unreadable(ec);
+    // The empty body refuses a body as soon as the headers announce one;
+    // the headers themselves are whole.
+    const bool body_follows =
+        ec == http::error::unexpected_body || (!ec && !parser_->is_done());
+    if (ec && !(body_follows && parser_->is_header_done())) return on_unreadable(ec);
     const auto& request = parser_->get();
     // A body is never read: its bytes would be taken for the next request.
-    const bool body_follows = !parser_->is_done();
     keep_alive_ = request.keep_alive() && !body_follows;
     const std::string path = decoded_path(view(request.target()));
     const std::string_view method = view(request.method_string());
@@ -176,11 +186,22 @@ class session : public std::enable_shared_from_this<session> {
     send(std::move(answer), request.method() == http::verb::head);
   }
 
+  // The log line of a request cut short with `status`: from its request
+  // line if that was read, else from the raw bytes that came.
+  std::string unread_log_line(int status) {
+    const auto& partial = parser_->get();
+    if (!partial.method_string().empty()) {
+      return request_log_line(view(partial.method_string()), decoded_path(view(partial.target())),
+                              status);
+    }
+    const auto bytes = buffer_.data();
+    return unread_request_log_line({static_cast<const char*>(bytes.data()), bytes.size()}, status);
+  }
+
   void on_unreadable(beast::error_code ec) {
-    const std::string_view raw(static_cast<const char*>(buffer_.data().data()), buffer_.size());
     if (ec == beast::error::timeout) {
       // The socket is closed already; only the log learns of it.
-      if (!raw.empty()) server_.write_log(unread_request_log_line(raw, 408));
+      if (parser_->got_some() || buffer_.size() > 0) server_.write_log(unread_log_line(408));
       return;
     }
     if (ec.category() != beast::error_code(http::error::header_limit).category() ||
@@ -189,7 +210,7 @@ class session : public std::enable_shared_from_this<session> {
     }
     const bool too_large = ec == http::error::header_limit || ec == http::error::buffer_overflow;
     const int status = too_large ? 431 : 400;
-    server_.write_log(unread_request_log_line(raw, status));
+    server_.write_log(unread_log_line(status));
     reply refusal;
     refusal.status = status;
     refusal.content_type = "text/plain; charset=utf-8";
@@ -254,8 +275,9 @@ class session : public std::enable_shared_from_this<session> {
 
   void drain() {
     socket().async_read_some(net::buffer(drain_buffer_),
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                               if (!ec) self->drain();
+                             [self = shared_from_this()](beast::error_code ec, std::size_t got) {
+                               self->drained_ += got;
+                               if (!ec && self->drained_ < closing_drain_bytes) self->drain();
                              });
   }
 
@@ -266,7 +288,8 @@ class session : public std::enable_shared_from_this<session> {
   std::optional<http::request_parser<http::empty_body>> parser_;
   connection_limits::ticket ticket_;
   bool keep_alive_ = false;
-  std::array<char, 512> drain_buffer_;
+  std::array<char, 4096> drain_buffer_;
+  std::size_t drained_ = 0;
 };
 
 void server_state::accept_next() {

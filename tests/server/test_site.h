@@ -102,11 +102,13 @@ class running_server {
   explicit running_server(const std::filesystem::path& content, server::clock_settings clock = {},
                           std::filesystem::path cert = shared_pki().server_cert,
                           std::filesystem::path key = shared_pki().server_key)
-      : web_(server_options_for(content, std::move(cert), std::move(key), clock),
-             [this](std::string_view line) {
-               std::lock_guard lock(mutex_);
-               lines_.emplace_back(line);
-             }) {
+      : running_server(server_options_for(content, std::move(cert), std::move(key), clock)) {}
+
+  explicit running_server(server::server_options options)
+      : web_(std::move(options), [this](std::string_view line) {
+          std::lock_guard lock(mutex_);
+          lines_.emplace_back(line);
+        }) {
     if (const std::string problem = web_.start(); !problem.empty()) {
       throw std::runtime_error("server did not start: " + problem);
     }
@@ -116,6 +118,7 @@ class running_server {
   std::string url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(port()) + path;
   }
+  server::web_server& server() { return web_; }
   std::vector<std::string> log_lines() {
     std::lock_guard lock(mutex_);
     return lines_;
