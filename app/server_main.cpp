@@ -1,14 +1,17 @@
 // pelmo-server: the maker's web server (date service and promotion files)
 // over TLS. Prints "listening on PORT" once it serves, one line per request,
-// and stops cleanly on SIGTERM or SIGINT.
+// and stops cleanly on SIGTERM or SIGINT, at once, whatever its clients do.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "server/log_queue.h"
 #include "server/server_options.h"
 #include "server/web_server.h"
 
@@ -31,22 +34,20 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  server::web_server web(*parsed.options, [](std::string_view line) {
-    // Flushed at once: scripts read these lines through a pipe.
-    std::fprintf(stdout, "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(stdout);
-  });
+  // Every line on standard output goes through one queue, in order; a
+  // reader that stops reading loses lines but never stalls the server.
+  server::log_queue out(STDOUT_FILENO);
+  server::web_server web(*parsed.options, [&out](std::string_view line) { out.push(line); });
   if (const std::string problem = web.start(); !problem.empty()) {
     std::fprintf(stderr, "pelmo-server: %s\n", problem.c_str());
     return 1;
   }
-  std::printf("listening on %d\n", web.port());
-  std::fflush(stdout);
+  out.push("listening on " + std::to_string(web.port()));
 
   int received = 0;
   sigwait(&stop_signals, &received);
   web.stop();
-  std::printf("stopped on %s\n", received == SIGINT ? "SIGINT" : "SIGTERM");
-  std::fflush(stdout);
+  out.push(received == SIGINT ? "stopped on SIGINT" : "stopped on SIGTERM");
+  out.finish(std::chrono::milliseconds(500));
   return 0;
 }

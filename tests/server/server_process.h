@@ -21,10 +21,12 @@ namespace pelmo_test {
 
 inline const std::string server_program = PELMO_BINARY_DIR "/app/pelmo-server";
 
-// A started pelmo-server with its standard output and error in pipes.
+// A started pelmo-server (or another program) with its standard output and
+// error in pipes.
 class server_process {
  public:
-  explicit server_process(std::vector<std::string> args) {
+  explicit server_process(std::vector<std::string> args,
+                          const std::string& program = server_program) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -33,17 +35,17 @@ class server_process {
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    args.insert(args.begin(), server_program);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const int failed = posix_spawn(&pid_, server_program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
     out_ = out[0];
     err_ = err[0];
-    if (failed) throw std::runtime_error("cannot start " + server_program);
+    if (failed) throw std::runtime_error("cannot start " + program);
   }
   ~server_process() {
     if (pid_ > 0) {
@@ -68,7 +70,7 @@ class server_process {
     return {};
   }
 
-  // Waits for the server_program to end (up to 10 s) and returns its exit status, or -1.
+  // Waits for the program to end (up to 10 s) and returns its exit status, or -1.
   int wait_exit() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
