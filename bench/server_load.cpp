@@ -96,6 +96,7 @@ struct load_state {
   std::atomic<std::size_t> connected{0};
   std::size_t answers = 0;
   std::size_t failures = 0;
+  std::size_t reconnects = 0;  // while measuring: the server ended a connection
   std::vector<float> latencies_ms;
 };
 
@@ -161,6 +162,7 @@ class asker : public std::enable_shared_from_this<asker> {
     }
     wished_ = false;
     if (response_->keep_alive()) return ask();
+    if (state_.measuring) ++state_.reconnects;
     buffer_.clear();
     connect();
   }
@@ -189,7 +191,7 @@ net::ip::address source_address(std::size_t i) {
 }
 
 struct figures {
-  std::size_t connected = 0, answers = 0, failures = 0;
+  std::size_t connected = 0, answers = 0, failures = 0, reconnects = 0;
   double per_second = 0, p50 = 0, p99 = 0;
 };
 
@@ -212,27 +214,37 @@ figures run_load(int port, std::size_t connections, std::chrono::seconds measure
     askers.back()->start();
   }
   std::thread loop([&] { io.run(); });
-  // Warm up until every connection is open (or 20 s passed), then measure.
-  const auto warm_until = steady::now() + 20s;
+  // Warm up until every connection is open (or 30 s passed) and a second
+  // more, then measure.
+  const auto warm_until = steady::now() + 30s;
   while (state.connected < connections && steady::now() < warm_until) {
     std::this_thread::sleep_for(50ms);
   }
-  std::this_thread::sleep_for(300ms);
-  net::post(io, [&] { state.measuring = true; });
-  const auto start = steady::now();
+  std::this_thread::sleep_for(1s);
+  // Both ends of the measured time are taken on the load's own thread, so
+  // that the count and the time cover the same answers.
+  steady::time_point start, stop;
+  std::atomic<bool> stopped{false};
+  net::post(io, [&] {
+    state.measuring = true;
+    start = steady::now();
+  });
   std::this_thread::sleep_for(measured);
   figures f;
+  f.connected = state.connected;
   net::post(io, [&] {
     state.measuring = false;
     state.asking = false;
-    f.connected = state.connected;
+    stop = steady::now();
+    stopped = true;
   });
-  const double seconds = std::chrono::duration<double>(steady::now() - start).count();
-  std::this_thread::sleep_for(50ms);
+  while (!stopped) std::this_thread::sleep_for(10ms);
+  const double seconds = std::chrono::duration<double>(stop - start).count();
   io.stop();
   loop.join();
   f.answers = state.answers;
   f.failures = state.failures;
+  f.reconnects = state.reconnects;
   f.per_second = static_cast<double>(state.answers) / seconds;
   f.p50 = percentile(state.latencies_ms, 0.50);
   f.p99 = percentile(state.latencies_ms, 0.99);
@@ -349,15 +361,15 @@ int main(int argc, char** argv) {
   }
   std::printf("date service, %d rounds of %d s, %u cores\n", rounds, seconds,
               std::thread::hardware_concurrency());
-  std::printf("%-22s %7s %6s %10s %9s %9s %9s\n", "server", "conns", "round", "answers/s",
-              "p50 ms", "p99 ms", "failures");
+  std::printf("%-22s %7s %6s %10s %9s %9s %9s %11s\n", "server", "conns", "round", "answers/s",
+              "p50 ms", "p99 ms", "failures", "reconnects");
   for (const std::size_t n : counts) {
     for (int round = 0; round < rounds; ++round) {
       for (int k = 0; k < 2; ++k) {
         auto& s = servers[(round + k) % 2];  // alternate which goes first
         const figures f = run_load(s.port, n, std::chrono::seconds(seconds));
-        std::printf("%-22s %7zu %6d %10.0f %9.2f %9.2f %9zu%s\n", s.name, n, round + 1,
-                    f.per_second, f.p50, f.p99, f.failures,
+        std::printf("%-22s %7zu %6d %10.0f %9.2f %9.2f %9zu %11zu%s\n", s.name, n, round + 1,
+                    f.per_second, f.p50, f.p99, f.failures, f.reconnects,
                     f.connected < n ? (" (only " + std::to_string(f.connected) + " connected)").c_str()
                                     : "");
         std::fflush(stdout);
