@@ -34,7 +34,7 @@ build)
   depends=$(field Depends)
   # What the programs link (found by dpkg-shlibdeps) and what they open by name.
   for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libsqlite3-0 libepoxy0 libnotify4 \
-                libcpp-httplib0.11 fonts-noto-cjk libgl1 xdg-utils; do
+                libssl3 fonts-noto-cjk libgl1 xdg-utils; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
   done
   grep -q "libbullet" <<<"$depends" || fail "Depends lacks Bullet: $depends"
