@@ -30,9 +30,13 @@ void bbbb::describe(engine::fields& f) {
   f("saisyo", saisyo);
 }
 
-void bbbb::start() { str = stage_number_from_scene_name(the_world().active_scene()).value_or(0); }
+void bbbb::start() {
+  str = stage_number_from_scene_name(the_world().active_scene()).value_or(0);
+  clock_.attach(*this);
+}
 
 void bbbb::contact_begin(const engine::contact& c) {
+  if (!clock_.running()) return;
   const std::string& tag = c.other_tag;
   unlock(tag);
   engine::object* body = c.other.get();

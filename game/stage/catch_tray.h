@@ -9,7 +9,9 @@
 //     stored at once;
 //   - a weight (tags "omori1" to "omori4") fires its animation "otita" on
 //     `anime1`, `anime2`, `anime4`, or lets `anime3` fall under physics.
-// Anything else (coins, the machine's parts) is ignored.
+// Anything else (coins, the machine's parts) is ignored, and so is
+// everything that lands before the play is paid (machine_clock.h): nothing
+// is won without a paid play.
 #pragma once
 
 #include "engine/audio/sound_clip.h"
@@ -18,6 +20,7 @@
 #include "engine/core/fields.h"
 #include "engine/physics/rigid_body.h"
 #include "game/data/stage_data_holder.h"
+#include "game/stage/machine_clock.h"
 #include "game/stage/stage_screen.h"
 
 namespace pelmo {
@@ -48,6 +51,8 @@ class bbbb : public engine::behaviour {
   void react_to_weight(const std::string& tag);
   // Counts item n; false (logged) when n is no item number.
   bool count_item(engine::object& body, std::string_view piece, int* n_out);
+
+  machine_clock clock_;
 };
 
 }  // namespace pelmo

@@ -23,12 +23,14 @@ void aoi::describe(engine::fields& f) {
 void aoi::start() {
   const float length = glm::length(DriveDirection);
   DriveDirection = length > 0.00001f ? DriveDirection / length : glm::vec3(0.0f);
+  clock_.attach(*this);
 }
 
 void aoi::fixed_update() {
-  _currentSpeed = IsOn ? TargetDriveSpeed : 0.0f;
+  const bool driving = IsOn && clock_.running();
+  _currentSpeed = driving ? TargetDriveSpeed : 0.0f;
   std::erase_if(_rigidbodies, [](const auto& r) { return !r; });
-  if (!IsOn) return;
+  if (!driving) return;
   const float target = std::abs(TargetDriveSpeed);
   for (auto& r : _rigidbodies) {
     engine::physics::rigid_body* rb = r.get();

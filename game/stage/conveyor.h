@@ -4,7 +4,9 @@
 // their speed along it reaches |`TargetDriveSpeed`|.
 //
 // `IsOn` switches the drive: a conveyor that is off reports a speed of 0 and
-// drives nothing. (Scenes set it on every conveyor meant to run.)
+// drives nothing. (Scenes set it on every conveyor meant to run.) Until the
+// play is paid the machine holds still (machine_clock.h): every conveyor
+// then drives nothing and reports 0.
 #pragma once
 
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
 #include "engine/physics/rigid_body.h"
+#include "game/stage/machine_clock.h"
 
 namespace pelmo {
 
@@ -36,6 +39,9 @@ class aoi : public engine::behaviour {
   void fixed_update() override;
   void contact_begin(const engine::contact& c) override;
   void contact_end(const engine::contact& c) override;
+
+ private:
+  machine_clock clock_;
 };
 
 }  // namespace pelmo

@@ -64,6 +64,7 @@ int prize_feeder::random_between(int lo, int hi) { return the_world().random().r
 
 bool prize_feeder::begin_scene() {
   engine::world& w = the_world();
+  clock_.attach(*this);
   const auto stage = stage_number_from_scene_name(w.active_scene());
   if (!stage) {
     engine::log_error(std::string(type_name()) + " on \"" + owner().path() + "\": scene \"" +
@@ -84,7 +85,7 @@ bool prize_feeder::begin_scene() {
 }
 
 void prize_feeder::fixed_update() {
-  if (!running_) return;
+  if (!running_ || !clock_.running()) return;
   timeleft -= engine::world::fixed_step;
   if (timeleft > 0.0f) return;
   timeleft = next_interval();

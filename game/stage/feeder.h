@@ -9,7 +9,11 @@
 //   test1  the special feeder: every 35 to 44 game seconds, special prizes
 //
 // Both load all 66 prize templates when the scene starts, so a drop never
-// reads a file, and drop at most one prize per physics step.
+// reads a file, and drop at most one prize per physics step. Their timers
+// count only while the machine runs (machine_clock.h): from the paid start
+// of the play, so the regular feeder's first drop is at the first physics
+// step after the payment and the special feeder's 35 to 44 game seconds
+// after it.
 #pragma once
 
 #include <array>
@@ -17,6 +21,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/fields.h"
+#include "game/stage/machine_clock.h"
 #include "engine/core/template_library.h"
 
 namespace pelmo {
@@ -46,6 +51,7 @@ class prize_feeder : public engine::behaviour {
 
  private:
   bool running_ = false;
+  machine_clock clock_;
 };
 
 class test : public prize_feeder {

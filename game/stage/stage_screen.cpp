@@ -129,6 +129,10 @@ void gui::play(const engine::sound_clip& clip) {
 void gui::kesi() {
   if (coin_balance::money >= play_cost) {
     coin_balance::money -= play_cost;
+    if (!paid_) {
+      paid_ = true;
+      paid_at_ = the_world().time().game_time;
+    }
     play(piko);
     show(first, false);
   } else {

@@ -76,10 +76,19 @@ class gui : public engine::behaviour {
   void keihin_koukan();
   void save();
 
+  // Whether this scene's play is paid (the first `kesi` that took the
+  // coins), and the game time of that payment: the machine holds still
+  // until then (machine_clock.h).
+  bool paid() const { return paid_; }
+  double paid_at() const { return paid_at_; }
+
  private:
   void play(const engine::sound_clip& clip);
   void grant(int coins);
   void localise();
+
+  bool paid_ = false;
+  double paid_at_ = 0.0;
 };
 
 }  // namespace pelmo

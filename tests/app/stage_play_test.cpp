@@ -48,6 +48,45 @@ TEST(stage_play, a_paid_play_and_a_catch_are_stored_at_once) {
   EXPECT_EQ(out[8], "1");  // the menu finds the stored catch
 }
 
+// Before the play is paid the machine holds still: the pusher rests, the
+// feeders drop nothing, and a prize that falls into the tray is not won.
+// The payment starts it all at once.
+TEST(stage_play, nothing_moves_drops_or_counts_until_the_play_is_paid) {
+  const std::string data = app_test::fresh_data_dir("unpaid");
+  const auto r = app_test::run_game(
+      {"--headless", "--data-dir", data, "--script", "-"},
+      "load stage1\n"
+      "find pusher\n"
+      "seconds 3\n"
+      "find pusher\n"
+      "get test.a\n"
+      "spawn 7 7 0 -0.4 4\n"
+      "seconds 1\n"
+      "get ransu.gomi[7]\n"
+      "pref A\n"
+      "call gui.kesi\n"
+      "frames 2\n"
+      "get test.a\n"
+      "seconds 1\n"
+      "find pusher\n"
+      "spawn 7 7 0 -0.4 4\n"
+      "seconds 1\n"
+      "get ransu.gomi[7]\n");
+  std::filesystem::remove_all(data);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 8u) << r.out;
+  EXPECT_EQ(out[1], out[0]);  // the pusher rests
+  EXPECT_EQ(out[2], "<none>");  // no drop yet
+  EXPECT_EQ(out[3], "-1");      // the prize in the tray was not won...
+  std::string never;
+  for (int i = 0; i < 200; ++i) never += "-1,";
+  EXPECT_EQ(out[4], never);  // ...nor stored
+  EXPECT_NE(out[5], "<none>");  // the first drop follows the payment at once
+  EXPECT_NE(out[6], out[0]);    // the pusher is on its stroke
+  EXPECT_EQ(out[7], "1");
+}
+
 TEST(stage_play, every_stage_loads_and_shows_only_its_own_parts) {
   const std::string data = app_test::fresh_data_dir("stages");
   std::string script;

@@ -57,6 +57,7 @@ TEST(stage_props, every_stage_turns_its_camera_while_a_control_is_held_and_reset
 TEST(stage_props, the_gutters_take_what_falls_in_them_and_the_tray_counts_the_middle) {
   const auto r = run("drains",
                         "load stage1\n"
+                        "call gui.kesi\n"
                         "spawn 7 7 -3.3 -0.4 3.9\n"
                         "spawn 8 8 0 -0.4 3.9\n"
                         "spawn 9 9 3.3 -0.4 3.9\n"
@@ -115,6 +116,7 @@ TEST(stage_props, stage3_the_weight_on_the_pan_freezes_and_the_lift_brings_the_l
 TEST(stage_props, stage4_the_weight_in_the_tray_lets_the_lock_drop) {
   const auto out = play("hook",
                         "load stage4\n"
+                        "call gui.kesi\n"
                         "body 58\n"
                         "move machine/stages/stage4/weight 0 -0.4 3.9\n"
                         "seconds 2\n"
@@ -128,6 +130,7 @@ TEST(stage_props, stage4_the_weight_in_the_tray_lets_the_lock_drop) {
 TEST(stage_props, stage5_each_weight_in_the_tray_tips_its_own_shelf) {
   const auto out = play("shelves",
                         "load stage5\n"
+                        "call gui.kesi\n"
                         "move machine/stages/stage5/weight_right 1 -0.4 3.9\n"
                         "seconds 4\n"
                         "find 198\nfind butu,25,26,27\n"

@@ -108,6 +108,7 @@ TEST_F(window_fixture, a_resized_or_full_screen_window_keeps_the_picture_whole_b
 TEST_F(window_fixture, minimising_pauses_the_game_and_restoring_resumes_it) {
   const auto r = run_on_a_desktop(
       {"--data-dir", data, "--scene", "stage1", "--script", "-"},
+      "set ikerude.money 100\ncall gui.kesi\n"  // the pusher runs once the play is paid
       "seconds 0.5\nminimise\nfind pusher\nframes 60\nfind pusher\nrestore\nseconds 0.5\nfind pusher\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto lines = app_test::lines_of(r.out);

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/host/engine_parts.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/ui_system.h"
 #include "engine/testing/test_runtime.h"
 #include "game/data/coin_balance.h"
 #include "game/registry.h"
@@ -49,6 +50,25 @@ class game_world {
     w().load_scene(scene);
     rt.frames(1);
     return w().active_scene() == scene;
+  }
+  // A finger on the middle of the object (by path, or else by name) as it
+  // lies on the screen now,
+  // handled at the next frame as the window's taps are: what lies over the
+  // object takes it. False when the object is not on the screen.
+  bool tap(const std::string& path) {
+    engine::ui::ui_system& ui = parts->ui();
+    const engine::object* target = w().find_path(path);
+    if (!target) target = w().find(path);
+    for (const engine::ui::ui_element& e : ui.elements()) {
+      if (!target || e.obj != target) continue;
+      const glm::vec4 at = e.to_screen * glm::vec4(e.local.centre(), 0.0f, 1.0f);
+      const glm::vec2 window{at.x, static_cast<float>(w().platform().screen_height) - at.y};
+      ui.pointer_down(window);
+      ui.pointer_up(window);
+      rt.frames(1);
+      return true;
+    }
+    return false;
   }
   std::vector<std::string> errors() {
     std::vector<std::string> out;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "game/data/menu_data_holder.h"
 #include "menu_world.h"
 
@@ -146,22 +145,6 @@ TEST(carousel, play_starts_the_current_stage_and_the_next_visit_is_on_stage_one_
   EXPECT_EQ(m.text(main_card + "/name"), "Stage1");
 }
 
-// A finger on the middle of the object as it lies on the screen now,
-// handled at the next frame as the window's taps are.
-void tap(menu_world& m, const std::string& path) {
-  engine::ui::ui_system& ui = m.parts->ui();
-  for (const engine::ui::ui_element& e : ui.elements()) {
-    if (e.obj != m.w().find_path(path)) continue;
-    const glm::vec4 at = e.to_screen * glm::vec4(e.local.centre(), 0.0f, 1.0f);
-    const glm::vec2 window{at.x, static_cast<float>(m.w().platform().screen_height) - at.y};
-    ui.pointer_down(window);
-    ui.pointer_up(window);
-    m.rt.frames(1);
-    return;
-  }
-  ADD_FAILURE() << path << " is not on the screen";
-}
-
 // In the game's own menu: a locked stage's card covers its play button, and
 // a play button never starts a locked stage, not even the button of the
 // open card still sliding out of view.
@@ -198,7 +181,7 @@ TEST(carousel, a_locked_stage_cannot_be_started_from_its_card) {
     m.rt.seconds(c.wait);
     const std::string card = std::string("Canvas/dai/strip/") + c.card;
     EXPECT_EQ(m.w().find_path(card + "/cover/play_lock")->active_in_hierarchy(), c.covered);
-    tap(m, card + "/play");
+    ASSERT_TRUE(m.tap(card + "/play"));
     EXPECT_EQ(m.w().scene_load_pending(), c.starts);
   }
 }

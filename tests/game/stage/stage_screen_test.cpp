@@ -121,6 +121,41 @@ TEST(gui, coin_packs_add_and_store_at_once) {
   }
 }
 
+// In the game's own stage, before paying: the start panel leaves the top
+// bar to the player's finger (prizes, coins, and the way back without
+// paying), and the machine holds still until the Start button is pressed.
+TEST(gui, before_a_play_is_paid_the_top_bar_answers_and_the_machine_waits) {
+  struct bar_case {
+    const char* button;
+    const char* opens;
+  };
+  const bar_case cases[] = {{"prizes_button", "keihin"}, {"shop_button", "shop"}, {"menu_button", "honto"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    game_world g("gui_unpaid", "en", engine::testing::game_paths());
+    ASSERT_TRUE(g.load("stage1"));
+    pelmo::coin_balance::money = 1500;
+    const auto* screen = g.w().first<pelmo::gui>();
+    EXPECT_TRUE(active(g.w(), "Canvas/first"));
+    ASSERT_TRUE(g.tap(c.button));
+    EXPECT_TRUE(active(g.w(), (std::string("Canvas/") + c.opens).c_str()));
+    EXPECT_TRUE(active(g.w(), "Canvas/first"));  // still not paid
+    EXPECT_FALSE(screen->paid());
+    EXPECT_EQ(pelmo::coin_balance::money, 1500);
+  }
+  game_world g("gui_paying", "en", engine::testing::game_paths());
+  ASSERT_TRUE(g.load("stage1"));
+  pelmo::coin_balance::money = 1500;
+  const glm::vec3 rest = g.w().find_path("machine/pusher")->world_position();
+  g.rt.seconds(2);
+  EXPECT_EQ(g.w().find_path("machine/pusher")->world_position(), rest);
+  ASSERT_TRUE(g.tap("start_button"));
+  EXPECT_TRUE(g.w().first<pelmo::gui>()->paid());
+  EXPECT_EQ(pelmo::coin_balance::money, 1400);
+  g.rt.seconds(1);
+  EXPECT_NE(g.w().find_path("machine/pusher")->world_position(), rest);
+}
+
 TEST(gui, the_prize_panel_steps_through_the_stage_list_and_wraps) {
   game_world g("gui_panel", "ja");
   ASSERT_TRUE(g.load("gui_stage5"));

@@ -221,9 +221,14 @@ def add_ads_and_safe_area(canvas):
     canvas["components"].append({"type": "AD_GUI"})
     # The bars hang from the safe area's edges; the camera bar sits above
     # the banner (56 dp of a 360 dp wide screen: 168 reference pixels).
-    bars = [parts["top_bar"], parts["unlock_badge"], parts["camera_bar"]]
+    # The top bar lies over the start panel, so that before a play is paid
+    # the player can still look at the prizes, buy coins or go back.
+    bars = [parts["unlock_badge"], parts["camera_bar"]]
     parts["camera_bar"]["components"][0]["anchored_position"][1] += 170
     safe = obj("safe", components=[rect(*FULL), {"type": "SAFE"}], children=bars)
-    canvas["children"] = [safe] + [c for c in canvas["children"] if c not in bars]
+    safe_top = obj("safe_top", components=[rect(*FULL), {"type": "SAFE"}], children=[parts["top_bar"]])
+    rest = [c for c in canvas["children"] if c not in bars and c is not parts["top_bar"]]
+    first = rest.index(parts["first"])
+    canvas["children"] = [safe] + rest[:first + 1] + [safe_top] + rest[first + 1:]
     for name in ("first", "shop", "keihin", "honto"):
         parts[name]["components"].insert(1, {"type": "SAFE"})
