@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -150,6 +151,7 @@ component& object::adopt(std::unique_ptr<component> c) {
   c->owner_ = this;
   component& r = *c;
   components_.push_back(std::move(c));
+  if (auto* b = dynamic_cast<behaviour*>(&r)) behaviours_.push_back(b);
   if (live_) world_->attach_component(*this, r);
   return r;
 }

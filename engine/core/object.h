@@ -19,6 +19,7 @@ namespace engine {
 
 class world;
 class object;
+class behaviour;
 class fields;
 
 // Base of everything attached to an object: behaviours and engine parts
@@ -162,6 +163,9 @@ class object : public std::enable_shared_from_this<object> {
     return r;
   }
   component& adopt(std::unique_ptr<component> c);
+  // The behaviours among the components, in component order: the world
+  // walks these every frame instead of asking each component what it is.
+  const std::vector<behaviour*>& behaviours() const { return behaviours_; }
 
  private:
   friend class world;
@@ -184,6 +188,7 @@ class object : public std::enable_shared_from_this<object> {
   std::vector<object*> children_;
   transform local_;
   std::vector<std::unique_ptr<component>> components_;
+  std::vector<behaviour*> behaviours_;
 };
 
 }  // namespace engine

@@ -85,9 +85,9 @@ void world::adopt_built_objects(std::vector<std::shared_ptr<object>> objs, bool 
 
 void world::awake_object(object& o) {
   if (!o.active_in_hierarchy() || o.destroy_pending_) return;
-  for (std::size_t k = 0; k < o.components_.size(); ++k) {
-    auto* b = dynamic_cast<behaviour*>(o.components_[k].get());
-    if (b && !b->awoken_) {
+  for (std::size_t k = 0; k < o.behaviours_.size(); ++k) {
+    behaviour* b = o.behaviours_[k];
+    if (!b->awoken_) {
       b->awoken_ = true;
       guarded(*b, "awake", [&] { b->awake(); });
     }
@@ -283,14 +283,16 @@ void world::apply_scene_load(const std::string& name) { load_scene_now(name); }
 
 // ---- the frame ------------------------------------------------------------
 
-void world::for_each_running(const std::function<void(behaviour&)>& fn) {
+template <class Hook>
+void world::for_each_running(Hook&& hook) {
   const std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
     object& o = *objects_[i];
-    if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
-    for (std::size_t k = 0; k < o.components_.size(); ++k) {
-      auto* b = dynamic_cast<behaviour*>(o.components_[k].get());
-      if (b && b->enabled_ && b->started_ && !o.destroy_pending_) fn(*b);
+    // Most objects (coins, prizes, scenery) carry no behaviour at all.
+    if (o.behaviours_.empty() || o.destroy_pending_ || !o.active_in_hierarchy()) continue;
+    for (std::size_t k = 0; k < o.behaviours_.size(); ++k) {
+      behaviour& b = *o.behaviours_[k];
+      if (b.enabled_ && b.started_ && !o.destroy_pending_) hook(b);
     }
   }
 }
@@ -299,10 +301,10 @@ void world::run_starts() {
   // Objects created by a start hook start in this same pass.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     object& o = *objects_[i];
-    if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
-    for (std::size_t k = 0; k < o.components_.size(); ++k) {
-      auto* b = dynamic_cast<behaviour*>(o.components_[k].get());
-      if (b && b->enabled_ && b->awoken_ && !b->started_) {
+    if (o.behaviours_.empty() || o.destroy_pending_ || !o.active_in_hierarchy()) continue;
+    for (std::size_t k = 0; k < o.behaviours_.size(); ++k) {
+      behaviour* b = o.behaviours_[k];
+      if (b->enabled_ && b->awoken_ && !b->started_) {
         b->started_ = true;
         guarded(*b, "start", [&] { b->start(); });
       }
@@ -382,10 +384,10 @@ void world::deliver_pause() {
     const std::size_t n = objects_.size();
     for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
       object& o = *objects_[i];
-      if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
-      for (std::size_t k = 0; k < o.components_.size(); ++k) {
-        auto* b = dynamic_cast<behaviour*>(o.components_[k].get());
-        if (b && b->enabled_ && b->awoken_)
+      if (o.behaviours_.empty() || o.destroy_pending_ || !o.active_in_hierarchy()) continue;
+      for (std::size_t k = 0; k < o.behaviours_.size(); ++k) {
+        behaviour* b = o.behaviours_[k];
+        if (b->enabled_ && b->awoken_)
           guarded(*b, "application_pause", [&] { b->application_pause(paused); });
       }
     }

@@ -221,7 +221,8 @@ class world {
   void free_destroyed();
   void awake_object(object& o);
   void run_starts();
-  void for_each_running(const std::function<void(behaviour&)>& fn);
+  template <class Hook>
+  void for_each_running(Hook&& hook);
   void run_tasks();
   void run_delayed_calls();
   void arm_task(running_task& t);

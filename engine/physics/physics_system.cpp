@@ -5,16 +5,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/continuous_detection.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine::physics {
 
 namespace {
 
-// Continuous collision settings for fast thin bodies (coins), measured on a
-// pusher cabinet (docs/performance.md, "Physics").
-constexpr float ccd_motion_threshold = 0.03f;
-constexpr float ccd_swept_radius = 0.3f;
 constexpr float moved_epsilon = 1e-5f;
 
 glm::vec3 lossy_scale(const object& o) {
@@ -169,8 +166,9 @@ void physics_system::build_body(object& o, rigid_body* rb) {
     d.sleep_linear_speed = rb->sleep_speed;
     d.sleep_angular_speed = rb->sleep_spin;
     if (rb->continuous) {
-      d.ccd_motion_threshold = ccd_motion_threshold;
-      d.ccd_swept_sphere_radius = ccd_swept_radius;
+      const continuous_detection ccd = continuous_detection_for(d.shape);
+      d.ccd_motion_threshold = ccd.motion_threshold;
+      d.ccd_swept_sphere_radius = ccd.swept_sphere_radius;
     }
   } else {
     d.type = body_type::fixed;
@@ -256,6 +254,8 @@ void physics_system::write_back_poses() {
 void physics_system::deliver_to(object& self, object* other, std::uint64_t other_key, bool begin,
                                 glm::vec3 point, glm::vec3 normal) {
   if (begin && self.destroy_pending()) return;
+  // Coins and prizes touch each other all the time and listen to nothing.
+  if (self.behaviours().empty() || !self.active_in_hierarchy()) return;
   contact c;
   if (other) {
     c.other = other->handle();
@@ -265,10 +265,9 @@ void physics_system::deliver_to(object& self, object* other, std::uint64_t other
   if (slot* s = find_slot(other_key)) c.other_body = s->rb;
   c.point = point;
   c.normal = normal;
-  if (!self.active_in_hierarchy()) return;
-  for (std::size_t k = 0; k < self.components().size(); ++k) {
-    auto* b = dynamic_cast<behaviour*>(self.components()[k].get());
-    if (!b || !b->enabled() || !b->awoken()) continue;
+  for (std::size_t k = 0; k < self.behaviours().size(); ++k) {
+    behaviour* b = self.behaviours()[k];
+    if (!b->enabled() || !b->awoken()) continue;
     try {
       if (begin) b->contact_begin(c);
       else b->contact_end(c);

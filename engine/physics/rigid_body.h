@@ -5,8 +5,9 @@
 //
 // Scene fields: `mass` (1), `kinematic` (false: moved only by code, pushing
 // what it meets), `friction` (0.5), `restitution` (0), `linear_damping`,
-// `angular_damping` (0), `continuous` (false: sweep a sphere along fast
-// moves so thin bodies like coins cannot pass through walls),
+// `angular_damping` (0), `continuous` (false: sweep a sphere along moves
+// longer than half the body's thinnest side in a step, so that thin fast
+// bodies like coins cannot pass through walls; continuous_detection.h),
 // `sleep_speed` (0.8 units/s), `sleep_spin` (2.5 rad/s: below both for a
 // while, a body sleeps; the values that let a settled coin heap sleep,
 // docs/performance.md "Physics").

@@ -311,4 +311,39 @@ TEST_F(frame_fixture, an_object_destroyed_by_a_destroy_hook_still_gets_its_hooks
   EXPECT_NE(w->find("made while going"), nullptr);
 }
 
+// A behaviour that notes each update under its own label.
+class noting : public engine::behaviour {
+  PELMO_COMPONENT(noting)
+ public:
+  std::string label;
+  void update() override { core_test::journal().push_back(label); }
+};
+
+// A part that is no behaviour, between behaviours on one object.
+class plain_part : public engine::component {
+  PELMO_COMPONENT(plain_part)
+};
+
+TEST_F(frame_fixture, updates_run_in_object_then_component_order_including_late_additions) {
+  engine::object& a = w->create_object("a");
+  a.add<noting>().label = "a1";
+  a.add<plain_part>();
+  a.add<noting>().label = "a2";
+  engine::object& b = w->create_object("b");
+  b.add<plain_part>();
+  b.add<noting>().label = "b1";
+  engine::object& hidden = w->create_object("hidden", &b);
+  hidden.add<noting>().label = "hidden";
+  engine::object& off = w->create_object("off");
+  off.add<noting>().label = "disabled";
+  off.get<noting>()->set_enabled(false);
+  hidden.set_active(false);
+  rt.frames(1);  // start
+  a.add<noting>().label = "a3";  // added to a live object: starts next frame
+  rt.frames(1);
+  journal().clear();
+  rt.frames(1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a1", "a2", "a3", "b1"}));
+}
+
 }  // namespace

@@ -172,6 +172,49 @@ TEST(PhysicsBodies, RayFindsTheFirstSolidBody) {
   EXPECT_FALSE(w.raycast({20.0f, 5.0f, 0.0f}, {20.0f, -5.0f, 0.0f}));
 }
 
+// Rays only look at the bodies whose boxes they cross; each must still find
+// the nearest, in any direction, and a body where it is now, not where it
+// was built.
+TEST(PhysicsBodies, RaysAmongManyBodiesFindTheNearest) {
+  physics_world w;
+  w.create_body(floor_desc());
+  std::vector<body_id> row;  // fixed posts along x at 0, 1, ... 9
+  for (int i = 0; i < 10; ++i) {
+    body_desc post = box_desc({static_cast<float>(i), 0.5f, 0.0f}, {0.2f, 0.5f, 0.2f});
+    post.type = body_type::fixed;
+    row.push_back(w.create_body(post));
+  }
+  body_id moved = w.create_body(box_desc({3.0f, 0.5f, 3.0f}, {0.2f, 0.5f, 0.2f}));
+  w.teleport(moved, {7.0f, 0.5f, -3.0f}, {1.0f, 0.0f, 0.0f, 0.0f});
+
+  struct ray_case {
+    const char* name;
+    glm::vec3 from, to;
+    body_id expected;  // empty: the floor, or nothing when `none`
+    bool none = false;
+  };
+  const ray_case cases[] = {
+      {"down onto the fifth", {4.0f, 5.0f, 0.1f}, {4.0f, -5.0f, 0.1f}, row[4]},
+      {"along the row from the left", {-5.0f, 0.5f, 0.0f}, {20.0f, 0.5f, 0.0f}, row[0]},
+      {"along the row from the right", {20.0f, 0.5f, 0.0f}, {-5.0f, 0.5f, 0.0f}, row[9]},
+      {"across, between two", {2.5f, 0.5f, -5.0f}, {2.5f, 0.5f, 5.0f}, {}, true},
+      {"slanting onto the third", {2.0f, 3.0f, 2.0f}, {2.0f, 0.5f, 0.0f}, row[2]},
+      {"to the moved body's new place", {7.0f, 0.5f, -8.0f}, {7.0f, 0.5f, -2.0f}, moved},
+      {"through its old place", {3.0f, 0.5f, 8.0f}, {3.0f, 0.5f, 2.0f}, {}, true},
+      {"down between posts onto the floor", {5.5f, 5.0f, 0.0f}, {5.5f, -5.0f, 0.0f}, {}},
+  };
+  for (const auto& c : cases) {
+    auto hit = w.raycast(c.from, c.to);
+    if (c.none) {
+      EXPECT_FALSE(hit) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(hit) << c.name;
+    if (c.expected) EXPECT_EQ(hit->body, c.expected) << c.name;
+    else EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f) << c.name;
+  }
+}
+
 // Bullet leaves a sleeping body asleep when its support goes; it must fall.
 TEST(PhysicsBodies, WhatSleepsOnASupportFallsWhenTheSupportGoes) {
   struct support_case {

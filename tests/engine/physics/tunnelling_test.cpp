@@ -1,10 +1,12 @@
 // Thin fast coins must not pass through a 0.5-thick floor. The coin is the
 // game's; its continuous collision sweeps a sphere of 0.2 to 0.3 (measured
-// in bench/physics_pusher, docs/performance.md).
+// in bench/physics_pusher, docs/performance.md). Prizes sweep only when they
+// move further than half their thinnest side in a step.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/continuous_detection.h"
 #include "scene.h"
 
 namespace {
@@ -66,6 +68,88 @@ TEST(PhysicsTunnelling, WithoutContinuousDetectionTheFastestDropsFallThrough) {
   for (const auto& d : drops())
     if (landing_height(d, 0.0f) < 0.0f) ++through;
   EXPECT_GT(through, 0);
+}
+
+// Prize shapes of the game, thinnest first.
+struct sized_case {
+  const char* name;
+  shape body;
+  bool swept = true;  // Bullet sweeps convex bodies only, never a compound
+};
+
+std::vector<sized_case> prize_shapes() {
+  compound_shape dumbbell;
+  dumbbell.children.push_back({sphere_shape{0.12f}, {-0.2f, 0.0f, 0.0f}});
+  dumbbell.children.push_back({sphere_shape{0.12f}, {0.2f, 0.0f, 0.0f}});
+  return {
+      {"coin", cylinder_shape{0.35f, 0.03f}},
+      {"wafer", box_shape{{0.3f, 0.05f, 0.2f}}},
+      {"chocolate bar", box_shape{{0.25f, 0.08f, 0.12f}}},
+      {"lollipop stick", capsule_shape{0.06f, 0.6f}},
+      {"ball", sphere_shape{0.28f}},
+      {"gumdrop", convex_hull_shape{{{-0.2f, 0.0f, -0.2f}, {0.2f, 0.0f, -0.2f}, {0.2f, 0.0f, 0.2f},
+                                      {-0.2f, 0.0f, 0.2f}, {0.0f, 0.3f, 0.0f}}}},
+      {"dumbbell", dumbbell, false},
+  };
+}
+
+// Where the body ends after being fired down at the floor, tilted, from y = 2.
+float fired_height(const shape& s, float speed, continuous_detection ccd) {
+  physics_world w;
+  w.create_body(floor_desc());
+  body_desc d;
+  d.shape = s;
+  d.mass = 0.4f;
+  d.position = {0.13f, 2.07f, -0.21f};
+  d.rotation = glm::angleAxis(glm::radians(20.0f), glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+  d.ccd_motion_threshold = ccd.motion_threshold;
+  d.ccd_swept_sphere_radius = ccd.swept_sphere_radius;
+  body_id id = w.create_body(d);
+  w.set_velocity(id, {0.0f, -speed, 0.0f});
+  run(w, 2.0f);
+  return w.pose(id)->position.y;
+}
+
+TEST(PhysicsTunnelling, PrizesSweptByTheirOwnSizeStayOnTheFloor) {
+  for (const auto& c : prize_shapes()) {
+    const continuous_detection ccd = continuous_detection_for(c.body);
+    // Just slower than the threshold, nothing is swept: the step is short
+    // enough on its own. Far faster, the sweep holds the body.
+    const float unswept_speed = 0.9f * ccd.motion_threshold / dt;
+    EXPECT_GT(fired_height(c.body, unswept_speed, {}), 0.0f) << c.name << " at " << unswept_speed;
+    if (!c.swept) continue;
+    for (float speed : {30.0f, 60.0f})
+      EXPECT_GT(fired_height(c.body, speed, ccd), 0.0f) << c.name << " at " << speed;
+  }
+}
+
+TEST(PhysicsTunnelling, ThresholdsFollowTheThinnestSide) {
+  struct expected {
+    const char* name;
+    float threshold;
+  };
+  // The coin's is the value measured on the pusher (0.03); the dumbbell's
+  // box is two balls wide and one ball high and deep.
+  const expected thresholds[] = {{"coin", 0.03f},          {"wafer", 0.05f}, {"chocolate bar", 0.08f},
+                                 {"lollipop stick", 0.06f}, {"ball", 0.28f},  {"gumdrop", 0.15f},
+                                 {"dumbbell", 0.12f}};
+  const auto shapes = prize_shapes();
+  ASSERT_EQ(shapes.size(), std::size(thresholds));
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const continuous_detection ccd = continuous_detection_for(shapes[i].body);
+    EXPECT_NEAR(ccd.motion_threshold, thresholds[i].threshold, 1e-5f) << thresholds[i].name;
+    // The swept sphere stays inside the body across its middle.
+    EXPECT_GT(ccd.swept_sphere_radius, ccd.motion_threshold * 0.8f) << thresholds[i].name;
+  }
+  EXPECT_NEAR(continuous_detection_for(prize_shapes()[0].body).swept_sphere_radius, 0.3f, 0.01f);
+  // A compound's child turned a quarter round lies along another axis.
+  compound_shape turned;
+  turned.children.push_back({box_shape{{0.5f, 0.1f, 0.2f}}, {0.0f, 1.0f, 0.0f},
+                             glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f))});
+  const glm::vec3 half = bounding_half_extents(turned);
+  EXPECT_NEAR(half.x, 0.1f, 1e-5f);
+  EXPECT_NEAR(half.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(half.z, 0.2f, 1e-5f);
 }
 
 }  // namespace
