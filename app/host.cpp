@@ -161,6 +161,13 @@ void host::add_commands(engine::automation& a) {
   engine::ui::add_ui_commands(a, parts_->ui());
   engine::physics::add_physics_commands(a, parts_->physics());
   add_window_commands(a, [this] { return render_.get(); });
+  a.add_command("record", [this](std::string_view folder, std::ostream&) {
+    if (folder.empty()) throw engine::command_error("usage: record FOLDER");
+    if (!opts_.headless) throw engine::command_error("record: only a headless run records its frames");
+    if (render_) throw engine::command_error("record: this run records already");
+    render_ = render_stack::open_recording(*world_, parts_->ui(), *ads_, std::string(folder));
+    if (!render_) throw engine::command_error("record: cannot write " + std::string(folder));
+  });
   a.add_command("screenshot", [this, &a](std::string_view file, std::ostream&) {
     if (file.empty()) throw engine::command_error("usage: screenshot FILE");
     if (!render_ || !render_->drawing().request_screenshot(std::string(file)))

@@ -30,11 +30,23 @@ std::unique_ptr<render_stack> render_stack::open(engine::world& w, engine::ui::u
   return std::unique_ptr<render_stack>(new render_stack(w, ui, ads, std::move(win), std::move(gl)));
 }
 
+std::unique_ptr<render_stack> render_stack::open_recording(engine::world& w, engine::ui::ui_system& ui,
+                                                           services::house_ad_network& ads,
+                                                           const std::filesystem::path& folder) {
+  auto recorder = std::make_unique<engine::render::recording_renderer>();
+  if (!recorder->open(folder)) return nullptr;
+  engine::render::recording_renderer* r = recorder.get();
+  auto stack = std::unique_ptr<render_stack>(new render_stack(w, ui, ads, nullptr, std::move(recorder)));
+  stack->recording_ = r;
+  stack->next_recorded_frame_ = w.time().game_time;
+  return stack;
+}
+
 render_stack::render_stack(engine::world& w, engine::ui::ui_system& ui,
                            services::house_ad_network& ads,
                            std::unique_ptr<engine::render::window> win,
-                           std::unique_ptr<engine::render::gl_renderer> gl)
-    : world_(w), ui_(ui), ads_(ads), window_(std::move(win)), renderer_(std::move(gl)) {
+                           std::unique_ptr<engine::render::renderer> r)
+    : world_(w), ui_(ui), ads_(ads), window_(std::move(win)), renderer_(std::move(r)) {
   drawing_ = std::make_unique<engine::render::render_system>(*renderer_, [this] { return area_; });
   fonts_ = std::make_unique<engine::render::text_rasterizer>();
   painter_ = std::make_unique<engine::ui::ui_painter>(ui, *renderer_, *fonts_);
@@ -57,8 +69,14 @@ render_stack::~render_stack() {
   window_.reset();
 }
 
+glm::ivec2 render_stack::drawable_size() const {
+  if (window_) return window_->drawable_size();
+  const engine::render::window_options first_size;
+  return {first_size.width, first_size.height};
+}
+
 void render_stack::update_screen(engine::world& w) {
-  area_ = engine::render::letterbox(window_->drawable_size(), picture_shape);
+  area_ = engine::render::letterbox(drawable_size(), picture_shape);
   engine::platform_info& p = w.platform();
   p.screen_width = area_.size.x;
   p.screen_height = area_.size.y;
@@ -84,8 +102,15 @@ void render_stack::handle_key(const engine::render::input_event& e) {
   }
 }
 
+void render_stack::render(engine::world& w) {
+  if (!recording_ || w.time().game_time < next_recorded_frame_) return;
+  recording_->record_next_frame(w.time().game_time);
+  next_recorded_frame_ += 1.0;
+}
+
 void render_stack::poll_input(engine::world& w) {
   using engine::render::input_kind;
+  if (!window_) return;
   // Every frame: a drawable can change without a resize (a move to a screen
   // of another scale).
   update_screen(w);

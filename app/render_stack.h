@@ -16,6 +16,9 @@
 // so a player who looks at another window for a moment keeps what is open
 // (a pause and resume would take away an uncollected daily bonus).
 // Made only when the game has a window; headless runs never open SDL video.
+// A headless run that records its frames (the automation's `record`) gets
+// the same drawing over a recording renderer, at the window's first size,
+// and no window.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +27,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/render/text_rasterizer.h"
@@ -40,9 +44,16 @@ class render_stack final : public engine::world_system {
   // Must not outlive `ads`.
   static std::unique_ptr<render_stack> open(engine::world& w, engine::ui::ui_system& ui,
                                             services::house_ad_network& ads);
+  // Writes a frame every game second into `folder` (frame_recording.h);
+  // nullptr, logged, when the folder cannot be written.
+  static std::unique_ptr<render_stack> open_recording(engine::world& w, engine::ui::ui_system& ui,
+                                                      services::house_ad_network& ads,
+                                                      const std::filesystem::path& folder);
   ~render_stack() override;
 
   engine::render::render_system& drawing() { return *drawing_; }
+  // A recording stack has no window.
+  bool has_window() const { return window_ != nullptr; }
   engine::render::window& window() { return *window_; }
   bool quit_requested() const { return quit_; }
 
@@ -51,6 +62,8 @@ class render_stack final : public engine::world_system {
 
   // Frame step 1: the window's events.
   void poll_input(engine::world& w) override;
+  // Before the render system's turn: marks the frames to record.
+  void render(engine::world& w) override;
   // Where the picture is on the drawable now.
   const engine::render::frame_area& area() const { return area_; }
   void toggle_fullscreen();
@@ -58,8 +71,9 @@ class render_stack final : public engine::world_system {
  private:
   render_stack(engine::world& w, engine::ui::ui_system& ui, services::house_ad_network& ads,
                std::unique_ptr<engine::render::window> win,
-               std::unique_ptr<engine::render::gl_renderer> gl);
+               std::unique_ptr<engine::render::renderer> r);
   void update_screen(engine::world& w);
+  glm::ivec2 drawable_size() const;
   void handle_key(const engine::render::input_event& e);
 
   engine::world& world_;
@@ -67,7 +81,9 @@ class render_stack final : public engine::world_system {
   services::house_ad_network& ads_;
   engine::render::frame_area area_;
   std::unique_ptr<engine::render::window> window_;
-  std::unique_ptr<engine::render::gl_renderer> renderer_;
+  std::unique_ptr<engine::render::renderer> renderer_;
+  engine::render::recording_renderer* recording_ = nullptr;  // renderer_ when recording
+  double next_recorded_frame_ = 0.0;                         // game time
   std::unique_ptr<engine::render::render_system> drawing_;
   std::unique_ptr<engine::render::text_rasterizer> fonts_;
   std::unique_ptr<engine::ui::ui_painter> painter_;

@@ -26,7 +26,7 @@ void wait_for(engine::automation& a, const std::function<bool()>& done, const st
 void add_window_commands(engine::automation& a, std::function<render_stack*()> stack) {
   const auto need = [stack](const char* command) -> render_stack& {
     render_stack* s = stack();
-    if (!s) throw command_error(std::string(command) + ": there is no window in a headless run");
+    if (!s || !s->has_window()) throw command_error(std::string(command) + ": there is no window in a headless run");
     return *s;
   };
   a.add_command("window", [need](std::string_view args, std::ostream& out) {

@@ -1,0 +1,246 @@
+// Real play drawn again: the frames a headless play recorded (the
+// automation's `record`, a frame every game second; bench/run_real_play.sh
+// records every machine) replayed through the game's renderer at each
+// quality level, so the renderer is measured on what players see rather
+// than on a made-up scene (render_frame stays as the floor).
+//
+//   render_replay FOLDER [--levels=0,1,2] [--frames=N] [--picture=N:FILE]
+//
+// A window of the recorded size (the X display where there is one, else
+// SDL's offscreen driver), llvmpipe on two threads unless LP_NUM_THREADS
+// says otherwise. Textures are made in the frame that first shows them, as
+// the game makes them (a changed label is a new texture), and freed after
+// the last frame that shows them. Frames are drawn one after another, each
+// timed from the end of the last one's end_frame to the end of its own, as
+// in render_frame; the row of a level ends with a glFinish. Per level: the
+// median, 95th percentile and worst frame over the whole play, the 95th
+// percentile of the worst game minute, the CPU time of all threads per
+// frame, and what the frames hold. --picture writes frame N (from 0) as
+// drawn at the first level to a PNG, to compare with the game's own
+// screenshot at that game time.
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+#include "engine/render/frame_recording.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/window.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using namespace engine::render;
+
+constexpr double frame_budget_ms = 1000.0 / 60.0;
+
+double ms_since(clock_type::time_point t) {
+  return std::chrono::duration<double, std::milli>(clock_type::now() - t).count();
+}
+
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const auto i = std::size_t(p * double(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+struct options {
+  std::string folder;
+  std::vector<int> levels{0, 1, 2};
+  int frames = 0;  // 0: all
+  int picture_frame = -1;
+  std::string picture_file;
+};
+
+bool parse(int argc, char** argv, options& o) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--levels=", 9) == 0) {
+      o.levels.clear();
+      for (const char* p = argv[i] + 9; *p; ++p)
+        if (*p >= '0' && *p <= '2') o.levels.push_back(*p - '0');
+    } else if (std::strncmp(argv[i], "--frames=", 9) == 0) {
+      o.frames = std::max(1, std::atoi(argv[i] + 9));
+    } else if (std::strncmp(argv[i], "--picture=", 10) == 0) {
+      const char* colon = std::strchr(argv[i] + 10, ':');
+      if (!colon) return false;
+      o.picture_frame = std::atoi(argv[i] + 10);
+      o.picture_file = colon + 1;
+    } else if (argv[i][0] != '-' && o.folder.empty()) {
+      o.folder = argv[i];
+    } else {
+      return false;
+    }
+  }
+  return !o.folder.empty() && !o.levels.empty();
+}
+
+// The whole play, read once. Each frame's texture numbers are those of the
+// recording; `last_use` says after which frame a texture may go.
+struct play {
+  std::vector<recorded_frame> frames;
+  std::map<std::uint32_t, std::size_t> last_use;
+  std::map<std::uint32_t, rgba_image> images;
+  std::map<std::uint32_t, texture_use> uses;
+};
+
+bool read_play(const options& o, play& p, std::string& error) {
+  frame_recording_reader reader;
+  if (!reader.open(o.folder, error)) return false;
+  while (auto f = reader.next()) {
+    for (const recorded_texture& t : f->new_textures) {
+      auto image = reader.texture(t.number);
+      if (!image) {
+        error = "texture " + std::to_string(t.number) + " of the recording cannot be read";
+        return false;
+      }
+      p.images[t.number] = std::move(*image);
+      p.uses[t.number] = t.use;
+    }
+    for (const ui_quad& q : f->quads)
+      if (q.texture) p.last_use[q.texture.value] = p.frames.size();
+    p.frames.push_back(std::move(*f));
+    if (o.frames > 0 && static_cast<int>(p.frames.size()) >= o.frames) break;
+  }
+  if (!reader.error().empty()) {
+    error = reader.error();
+    return false;
+  }
+  if (p.frames.empty()) {
+    error = "the recording holds no frame";
+    return false;
+  }
+  return true;
+}
+
+struct level_result {
+  std::vector<double> ms;
+  double cpu_per_frame = 0.0;
+  double worst_minute_p95 = 0.0;
+  int worst_minute = 0;
+};
+
+level_result replay(gl_renderer& gl, const play& p, int level, const options& o) {
+  gl.set_quality(level);
+  std::map<std::uint32_t, texture_id> live;
+  std::vector<ui_quad> quads;
+  auto draw = [&](std::size_t i) {
+    const recorded_frame& f = p.frames[i];
+    for (const recorded_texture& t : f.new_textures)
+      live[t.number] = gl.create_texture(p.images.at(t.number), p.uses.at(t.number));
+    quads = f.quads;
+    for (ui_quad& q : quads)
+      if (q.texture) q.texture = live.count(q.texture.value) ? live[q.texture.value] : texture_id{};
+    gl.begin_frame(f.area, f.clear_colour);
+    if (f.has_scene) gl.draw_scene(f.scene);
+    gl.draw_ui(quads);
+    if (static_cast<int>(i) == o.picture_frame && !o.picture_file.empty())
+      if (auto picture = gl.capture()) write_png(o.picture_file, *picture);
+    gl.end_frame();
+    for (auto it = live.begin(); it != live.end();) {
+      auto last = p.last_use.find(it->first);
+      if (last == p.last_use.end() || last->second <= i) {
+        gl.destroy_texture(it->second);
+        it = live.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  // A few frames first, unmeasured, then every frame once from the start.
+  for (std::size_t i = 0; i < std::min<std::size_t>(10, p.frames.size()); ++i) draw(i);
+  for (auto& [number, id] : live) gl.destroy_texture(id);
+  live.clear();
+  glFinish();
+
+  level_result r;
+  std::map<int, std::vector<double>> by_minute;
+  const double start = p.frames.front().game_time;
+  const double cpu_before = process_cpu_ms();
+  for (std::size_t i = 0; i < p.frames.size(); ++i) {
+    const auto t = clock_type::now();
+    draw(i);
+    if (i + 1 == p.frames.size()) glFinish();
+    r.ms.push_back(ms_since(t));
+    by_minute[static_cast<int>((p.frames[i].game_time - start) / 60.0)].push_back(r.ms.back());
+  }
+  r.cpu_per_frame = (process_cpu_ms() - cpu_before) / double(p.frames.size());
+  for (const auto& [minute, times] : by_minute) {
+    const double p95 = percentile(times, 0.95);
+    if (p95 > r.worst_minute_p95) {
+      r.worst_minute_p95 = p95;
+      r.worst_minute = minute + 1;
+    }
+  }
+  for (auto& [number, id] : live) gl.destroy_texture(id);
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  options o;
+  if (!parse(argc, argv, o)) {
+    std::fprintf(stderr, "usage: render_replay FOLDER [--levels=0,1,2] [--frames=N]\n");
+    return 2;
+  }
+  if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
+  engine::set_log_echo(false);
+
+  play p;
+  std::string error;
+  if (!read_play(o, p, error)) {
+    std::fprintf(stderr, "render_replay: %s\n", error.c_str());
+    return 1;
+  }
+  const glm::ivec2 size = p.frames.front().area.drawable;
+  auto win = window::open({.title = "Pelmo", .width = size.x, .height = size.y, .resizable = false, .vsync = false});
+  std::unique_ptr<gl_renderer> gl = win ? gl_renderer::create(*win) : nullptr;
+  if (!gl) {
+    for (const auto& line : engine::take_log_lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
+    std::fprintf(stderr, "render_replay: no OpenGL 3.3 core context\n");
+    return 1;
+  }
+  std::size_t instances = 0, most_instances = 0, quads = 0;
+  for (const recorded_frame& f : p.frames) {
+    instances += f.scene.meshes.size();
+    most_instances = std::max(most_instances, f.scene.meshes.size());
+    quads += f.quads.size();
+  }
+  std::printf("render_replay: %s, %zu frames over %.0f game s, %s driver%s, LP_NUM_THREADS=%s, %dx%d\n",
+              o.folder.c_str(), p.frames.size(), p.frames.back().game_time - p.frames.front().game_time,
+              win->video_driver().c_str(), gl->software() ? " (software rasteriser)" : "", getenv("LP_NUM_THREADS"),
+              win->drawable_size().x, win->drawable_size().y);
+  std::printf("frames hold %.0f mesh instances on average (at most %zu) and %.0f UI quads\n\n",
+              double(instances) / double(p.frames.size()), most_instances, double(quads) / double(p.frames.size()));
+  std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms | worst minute's p95 | CPU, all threads |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (int level : o.levels) {
+    const level_result r = replay(*gl, p, level, o);
+    o.picture_file.clear();
+    const double p95 = percentile(r.ms, 0.95);
+    std::printf("| %d | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms (minute %d) | %.2f ms |\n", level,
+                percentile(r.ms, 0.5), p95, *std::max_element(r.ms.begin(), r.ms.end()), p95 / frame_budget_ms,
+                r.worst_minute_p95, r.worst_minute, r.cpu_per_frame);
+    std::fflush(stdout);
+  }
+  gl.reset();
+  win.reset();
+  return 0;
+}
