@@ -24,7 +24,7 @@ std::filesystem::path fresh_folder(const char* tag) {
 recorded_frame busy_frame(double t) {
   recorded_frame f;
   f.game_time = t;
-  f.area = glm::ivec2(540, 960);
+  f.area = frame_area({600, 960}, {30, 0}, {540, 960});  // letterboxed
   f.clear_colour = {0.1f, 0.2f, 0.3f, 1.0f};
   f.has_scene = true;
   f.scene.camera = {{0.0f, 6.0f, 9.0f}, glm::quat(0.9f, -0.3f, 0.1f, 0.0f), 64.0f, 0.2f, 80.0f};
