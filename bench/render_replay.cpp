@@ -97,6 +97,7 @@ struct play {
   std::map<std::uint32_t, std::size_t> last_use;
   std::map<std::uint32_t, rgba_image> images;
   std::map<std::uint32_t, texture_use> uses;
+  std::map<std::uint32_t, model_data> models;
 };
 
 bool read_play(const options& o, play& p, std::string& error) {
@@ -111,6 +112,15 @@ bool read_play(const options& o, play& p, std::string& error) {
       }
       p.images[t.number] = std::move(*image);
       p.uses[t.number] = t.use;
+    }
+    for (const recorded_model& m : f->new_models) {
+      std::string why;
+      auto model = reader.model(m.number, why);
+      if (!model) {
+        error = "model " + std::to_string(m.number) + " of the recording: " + why;
+        return false;
+      }
+      p.models[m.number] = std::move(*model);
     }
     for (const ui_quad& q : f->quads)
       if (q.texture) p.last_use[q.texture.value] = p.frames.size();
@@ -217,6 +227,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_replay: no OpenGL 3.3 core context\n");
     return 1;
   }
+  // The game hands its models over before its first frame; so does this,
+  // and the instances then name the renderer's own.
+  std::map<std::uint32_t, model_id> model_ids;
+  for (const auto& [number, model] : p.models) model_ids[number] = gl->add_model(model);
+  for (recorded_frame& f : p.frames)
+    for (mesh_instance& m : f.scene.meshes)
+      if (m.model_mesh) m.model_mesh = model_ids.count(m.model_mesh) ? model_ids[m.model_mesh] : 0;
   std::size_t instances = 0, most_instances = 0, quads = 0;
   for (const recorded_frame& f : p.frames) {
     instances += f.scene.meshes.size();

@@ -1,6 +1,8 @@
 #include "engine/render/frame_recording.h"
 
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <system_error>
 #include <type_traits>
 
@@ -16,6 +18,7 @@ constexpr std::uint32_t frame_tag = 0x4d415246;  // "FRAM"
 constexpr std::uint32_t most_items = 1u << 22;
 
 std::string texture_file(std::uint32_t number) { return "texture-" + std::to_string(number) + ".png"; }
+std::string model_file(std::uint32_t number) { return "model-" + std::to_string(number) + ".model"; }
 
 template <class T>
 void put(std::ostream& out, const T& value) {
@@ -37,6 +40,8 @@ void put_mesh(std::ostream& out, const mesh_instance& m) {
   put(out, m.colour);
   put(out, m.material.shininess);
   put(out, m.material.emissive);
+  put(out, m.model_mesh);
+  put(out, static_cast<std::uint8_t>(m.shadow));
 }
 
 void put_quad(std::ostream& out, const ui_quad& q) {
@@ -85,6 +90,17 @@ bool frame_recording_writer::write_texture(std::uint32_t number, const rgba_imag
   return false;
 }
 
+bool frame_recording_writer::write_model(std::uint32_t number, const model_data& model) {
+  if (!is_open()) return false;
+  const std::vector<std::byte> bytes = encode_model(model);
+  std::ofstream file(folder_ / model_file(number), std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (file.flush()) return true;
+  log_error("frame recording: cannot write " + (folder_ / model_file(number)).string() + "; the recording stops");
+  out_.close();
+  return false;
+}
+
 bool frame_recording_writer::write_frame(const recorded_frame& f) {
   if (!is_open()) return false;
   put(out_, frame_tag);
@@ -105,6 +121,12 @@ bool frame_recording_writer::write_frame(const recorded_frame& f) {
   put(out_, l.colour);
   put(out_, l.intensity);
   put(out_, l.ambient);
+  put(out_, l.fill_direction);
+  put(out_, l.fill_colour);
+  put(out_, static_cast<std::uint8_t>(f.scene.background.has_value()));
+  const backdrop_gradient back = f.scene.background.value_or(backdrop_gradient{});
+  put(out_, back.top);
+  put(out_, back.bottom);
   put(out_, static_cast<std::uint32_t>(f.scene.meshes.size()));
   for (const mesh_instance& m : f.scene.meshes) put_mesh(out_, m);
   put(out_, static_cast<std::uint32_t>(f.scene.lines.size()));
@@ -119,6 +141,8 @@ bool frame_recording_writer::write_frame(const recorded_frame& f) {
     put(out_, t.number);
     put(out_, static_cast<std::uint8_t>(t.use));
   }
+  put(out_, static_cast<std::uint32_t>(f.new_models.size()));
+  for (const recorded_model& m : f.new_models) put(out_, m.number);
   put(out_, static_cast<std::uint32_t>(f.quads.size()));
   for (const ui_quad& q : f.quads) put_quad(out_, q);
   if (!out_.flush()) {
@@ -185,18 +209,24 @@ std::optional<recorded_frame> frame_recording_reader::next() {
       !get(in_, f.area.size) || !get(in_, f.clear_colour) ||
       !get(in_, has_scene) || !get(in_, c.position) || !get(in_, c.rotation) || !get(in_, c.vertical_fov_degrees) ||
       !get(in_, c.near_plane) || !get(in_, c.far_plane) || !get(in_, l.direction) || !get(in_, l.colour) ||
-      !get(in_, l.intensity) || !get(in_, l.ambient))
+      !get(in_, l.intensity) || !get(in_, l.ambient) || !get(in_, l.fill_direction) || !get(in_, l.fill_colour))
     return cut();
   f.has_scene = has_scene != 0;
+  std::uint8_t has_background = 0;
+  backdrop_gradient back;
+  if (!get(in_, has_background) || !get(in_, back.top) || !get(in_, back.bottom)) return cut();
+  if (has_background) f.scene.background = back;
   std::uint32_t n = 0;
   if (!get_count(in_, n)) return cut();
   f.scene.meshes.resize(n);
   for (mesh_instance& m : f.scene.meshes) {
-    std::uint8_t mesh = 0;
+    std::uint8_t mesh = 0, shadow = 0;
     if (!get(in_, mesh) || mesh >= meshes_.size() || !get(in_, m.model) || !get(in_, m.colour) ||
-        !get(in_, m.material.shininess) || !get(in_, m.material.emissive))
+        !get(in_, m.material.shininess) || !get(in_, m.material.emissive) || !get(in_, m.model_mesh) ||
+        !get(in_, shadow) || shadow > static_cast<std::uint8_t>(shadow_kind::contact))
       return cut();
     m.mesh = meshes_[mesh];
+    m.shadow = static_cast<shadow_kind>(shadow);
   }
   if (!get_count(in_, n)) return cut();
   f.scene.lines.resize(n);
@@ -211,6 +241,10 @@ std::optional<recorded_frame> frame_recording_reader::next() {
     t.use = static_cast<texture_use>(use);
   }
   if (!get_count(in_, n)) return cut();
+  f.new_models.resize(n);
+  for (recorded_model& m : f.new_models)
+    if (!get(in_, m.number)) return cut();
+  if (!get_count(in_, n)) return cut();
   f.quads.resize(n);
   for (ui_quad& q : f.quads)
     if (!get_quad(in_, q)) return cut();
@@ -219,6 +253,16 @@ std::optional<recorded_frame> frame_recording_reader::next() {
 
 std::optional<rgba_image> frame_recording_reader::texture(std::uint32_t number) const {
   return read_image_file(folder_ / texture_file(number));
+}
+
+std::optional<model_data> frame_recording_reader::model(std::uint32_t number, std::string& why) const {
+  std::ifstream file(folder_ / model_file(number), std::ios::binary);
+  if (!file) {
+    why = "cannot read " + (folder_ / model_file(number)).string();
+    return std::nullopt;
+  }
+  std::vector<char> raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return decode_model(std::as_bytes(std::span(raw)), why);
 }
 
 }  // namespace engine::render

@@ -3,9 +3,10 @@
 // drawn again later by the real renderer (bench/render_replay) and measured
 // as players see them. Written by the recording renderer.
 //
-// A recording is a folder: `frames.bin` holds the frames in order, and
-// `texture-N.png` each texture a frame shows, written once, with the frame
-// that first shows it. In frames.bin, after the word "PELMOREC" and the
+// A recording is a folder: `frames.bin` holds the frames in order,
+// `texture-N.png` each texture a frame shows and `model-N.model` each
+// generated model (model_file.h), written once, with the frame that first
+// shows it. In frames.bin, after the word "PELMOREC" and the
 // format number, come the mesh names (the numbers instances use), then the
 // frames; numbers are kept as this machine holds them (little-endian
 // floats), since a recording is read where it was made.
@@ -24,6 +25,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_area.h"
 #include "engine/render/image.h"
+#include "engine/render/model_file.h"
 
 namespace engine::render {
 
@@ -35,15 +37,23 @@ struct recorded_texture {
   texture_use use = texture_use::scaled;
 };
 
+// A model a frame shows for the first time: model-`number`.model.
+struct recorded_model {
+  std::uint32_t number = 0;
+};
+
 struct recorded_frame {
   double game_time = 0.0;
   frame_area area;
   glm::vec4 clear_colour{0.0f};
+  // Each instance's model_mesh holds the recording's model number (from
+  // 1; 0: none).
   scene_draw_list scene;
   bool has_scene = false;  // false for a frame that drew no 3D pass
   // Each quad's texture holds the recording's texture number (from 1; 0: none).
   std::vector<ui_quad> quads;
   std::vector<recorded_texture> new_textures;
+  std::vector<recorded_model> new_models;
 };
 
 class frame_recording_writer {
@@ -56,6 +66,7 @@ class frame_recording_writer {
   // the disk refuses; the recording then stops.
   bool write_frame(const recorded_frame& frame);
   bool write_texture(std::uint32_t number, const rgba_image& image);
+  bool write_model(std::uint32_t number, const model_data& model);
   int frames_written() const { return frames_; }
 
  private:
@@ -74,6 +85,8 @@ class frame_recording_reader {
   std::optional<recorded_frame> next();
   const std::string& error() const { return error_; }
   std::optional<rgba_image> texture(std::uint32_t number) const;
+  // nullopt, with the reason in `why`, when the file is missing or damaged.
+  std::optional<model_data> model(std::uint32_t number, std::string& why) const;
 
  private:
   std::filesystem::path folder_;

@@ -18,12 +18,15 @@ void recording_renderer::begin_frame(const frame_area& area, glm::vec4 clear_col
   frame_.scene.clear();
   frame_.quads.clear();
   frame_.new_textures.clear();
+  frame_.new_models.clear();
 }
 
 void recording_renderer::draw_scene(const scene_draw_list& scene) {
   if (!sequence_.scene() || !recording_this_frame_) return;
   frame_.scene = scene;
   frame_.has_scene = true;
+  for (mesh_instance& m : frame_.scene.meshes)
+    if (m.model_mesh) m.model_mesh = recorded_model(m.model_mesh);
 }
 
 void recording_renderer::draw_ui(std::span<const ui_quad> quads) {
@@ -55,6 +58,22 @@ std::uint32_t recording_renderer::recorded_number(texture_id id) {
     frame_.new_textures.push_back({t.number, t.use});
   }
   return t.number;
+}
+
+std::uint32_t recording_renderer::recorded_model(model_id id) {
+  if (id == 0 || id > models_.size()) return 0;  // unknown: the plain shape, as GL draws it
+  kept_model& m = models_[id - 1];
+  if (m.number == 0) {
+    m.number = ++next_model_number_;
+    writer_.write_model(m.number, m.model);
+    frame_.new_models.push_back({m.number});
+  }
+  return m.number;
+}
+
+model_id recording_renderer::add_model(const model_data& model) {
+  models_.push_back({model, 0});
+  return static_cast<model_id>(models_.size());
 }
 
 texture_id recording_renderer::create_texture(const rgba_image& image, texture_use use) {

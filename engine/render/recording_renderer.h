@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/frame_recording.h"
 #include "engine/render/frame_sequence.h"
@@ -36,6 +37,7 @@ class recording_renderer final : public renderer {
   void end_frame() override;
   frame_stats last_frame_stats() const override { return {}; }
 
+  model_id add_model(const model_data& model) override;
   texture_id create_texture(const rgba_image& image, texture_use use) override;
   void destroy_texture(texture_id texture) override;
 
@@ -45,8 +47,14 @@ class recording_renderer final : public renderer {
     texture_use use = texture_use::scaled;
     std::uint32_t number = 0;  // in the recording, once a recorded frame showed it
   };
-  // The texture's number in the recording, written with this frame if new.
+  struct kept_model {
+    model_data model;
+    std::uint32_t number = 0;  // in the recording, once a recorded frame showed it
+  };
+  // The texture's or model's number in the recording, written with this
+  // frame if new.
   std::uint32_t recorded_number(texture_id id);
+  std::uint32_t recorded_model(model_id id);
 
   frame_recording_writer writer_;
   frame_sequence sequence_;
@@ -56,6 +64,8 @@ class recording_renderer final : public renderer {
   std::uint32_t next_texture_ = 1;
   std::uint32_t next_number_ = 0;
   std::unordered_map<std::uint32_t, kept_texture> textures_;
+  std::vector<kept_model> models_;  // model id - 1
+  std::uint32_t next_model_number_ = 0;
 };
 
 }  // namespace engine::render

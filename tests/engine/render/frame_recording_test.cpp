@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/frame_recording.h"
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/recording_renderer.h"
 
 namespace {
@@ -28,11 +29,15 @@ recorded_frame busy_frame(double t) {
   f.clear_colour = {0.1f, 0.2f, 0.3f, 1.0f};
   f.has_scene = true;
   f.scene.camera = {{0.0f, 6.0f, 9.0f}, glm::quat(0.9f, -0.3f, 0.1f, 0.0f), 64.0f, 0.2f, 80.0f};
-  f.scene.light = {{-0.2f, -1.0f, -0.4f}, {1.0f, 0.9f, 0.8f}, 0.7f, {0.3f, 0.3f, 0.4f}};
+  f.scene.light = {{-0.2f, -1.0f, -0.4f}, {1.0f, 0.9f, 0.8f}, 0.7f, {0.3f, 0.3f, 0.4f}, {0.5f, -0.2f, -0.8f},
+                   {0.2f, 0.25f, 0.3f}};
+  f.scene.background = backdrop_gradient{{0.4f, 0.3f, 0.6f}, {0.1f, 0.1f, 0.2f}};
   mesh_instance coin{mesh_kind::cylinder, glm::mat4(1.0f), {1.0f, 0.8f, 0.2f, 1.0f}, {96.0f, 0.0f}};
   coin.model[3] = glm::vec4(1.5f, 0.04f, -2.0f, 1.0f);
   coin.model[0][2] = 0.25f;
-  mesh_instance candy{mesh_kind::wrapped_candy, glm::mat4(2.0f), {0.2f, 0.9f, 0.4f, 0.5f}, {8.0f, 0.75f}};
+  mesh_instance candy{mesh_kind::wrapped_candy, glm::mat4(2.0f), {0.2f, 0.9f, 0.4f, 0.5f}, {8.0f, 0.75f}, 3,
+                      shadow_kind::contact};
+  coin.shadow = shadow_kind::none;
   f.scene.meshes = {coin, candy};
   f.scene.lines = {{{0.0f, 1.0f, 2.0f}, {3.0f, 1.0f, 2.0f}, 0.08f, {0.5f, 0.5f, 0.6f, 1.0f}}};
   ui_quad label;
@@ -47,6 +52,7 @@ recorded_frame busy_frame(double t) {
   plain.max = {540.0f, 80.0f};
   f.quads = {label, plain};
   f.new_textures = {{1, texture_use::pixel_exact}};
+  f.new_models = {{3}};
   return f;
 }
 
@@ -64,6 +70,13 @@ void expect_same(const recorded_frame& a, const recorded_frame& b) {
   EXPECT_EQ(a.scene.light.colour, b.scene.light.colour);
   EXPECT_EQ(a.scene.light.intensity, b.scene.light.intensity);
   EXPECT_EQ(a.scene.light.ambient, b.scene.light.ambient);
+  EXPECT_EQ(a.scene.light.fill_direction, b.scene.light.fill_direction);
+  EXPECT_EQ(a.scene.light.fill_colour, b.scene.light.fill_colour);
+  ASSERT_EQ(a.scene.background.has_value(), b.scene.background.has_value());
+  if (a.scene.background) {
+    EXPECT_EQ(a.scene.background->top, b.scene.background->top);
+    EXPECT_EQ(a.scene.background->bottom, b.scene.background->bottom);
+  }
   ASSERT_EQ(a.scene.meshes.size(), b.scene.meshes.size());
   for (std::size_t i = 0; i < a.scene.meshes.size(); ++i) {
     EXPECT_EQ(a.scene.meshes[i].mesh, b.scene.meshes[i].mesh);
@@ -71,6 +84,8 @@ void expect_same(const recorded_frame& a, const recorded_frame& b) {
     EXPECT_EQ(a.scene.meshes[i].colour, b.scene.meshes[i].colour);
     EXPECT_EQ(a.scene.meshes[i].material.shininess, b.scene.meshes[i].material.shininess);
     EXPECT_EQ(a.scene.meshes[i].material.emissive, b.scene.meshes[i].material.emissive);
+    EXPECT_EQ(a.scene.meshes[i].model_mesh, b.scene.meshes[i].model_mesh);
+    EXPECT_EQ(a.scene.meshes[i].shadow, b.scene.meshes[i].shadow);
   }
   ASSERT_EQ(a.scene.lines.size(), b.scene.lines.size());
   for (std::size_t i = 0; i < a.scene.lines.size(); ++i) {
@@ -95,6 +110,8 @@ void expect_same(const recorded_frame& a, const recorded_frame& b) {
     EXPECT_EQ(a.new_textures[i].number, b.new_textures[i].number);
     EXPECT_EQ(a.new_textures[i].use, b.new_textures[i].use);
   }
+  ASSERT_EQ(a.new_models.size(), b.new_models.size());
+  for (std::size_t i = 0; i < a.new_models.size(); ++i) EXPECT_EQ(a.new_models[i].number, b.new_models[i].number);
 }
 
 TEST(frame_recording, frames_and_textures_read_back_as_written) {
@@ -103,7 +120,9 @@ TEST(frame_recording, frames_and_textures_read_back_as_written) {
   recorded_frame second = busy_frame(13.5);
   second.has_scene = false;
   second.scene.meshes.clear();
+  second.scene.background.reset();
   second.new_textures.clear();
+  second.new_models.clear();
   rgba_image label(3, 2);
   label.at(2, 1)[0] = 200;
   label.at(2, 1)[3] = 128;
@@ -186,9 +205,18 @@ TEST(recording_renderer, writes_the_frames_asked_for_and_each_texture_once) {
   const texture_id label = r.create_texture(rgba_image(5, 2), texture_use::pixel_exact);
   const texture_id gone = r.create_texture(rgba_image(1, 1), texture_use::pixel_exact);
   r.destroy_texture(gone);
+  model_data candy;
+  candy.levels.push_back(build_mesh(mesh_kind::wrapped_candy));
+  const model_id model = r.add_model(candy);
   auto frame = [&](std::vector<texture_id> shown) {
     scene_draw_list scene;
     scene.meshes.push_back({});
+    mesh_instance drawn_as_model;
+    drawn_as_model.model_mesh = model;
+    scene.meshes.push_back(drawn_as_model);
+    mesh_instance unknown_model;
+    unknown_model.model_mesh = model + 5;
+    scene.meshes.push_back(unknown_model);
     std::vector<ui_quad> quads;
     for (texture_id t : shown) {
       ui_quad q;
@@ -217,7 +245,18 @@ TEST(recording_renderer, writes_the_frames_asked_for_and_each_texture_once) {
   EXPECT_FALSE(in.next());
   EXPECT_EQ(one->game_time, 1.0);
   EXPECT_EQ(two->game_time, 2.0);
-  EXPECT_EQ(one->scene.meshes.size(), 1u);
+  // The model is written with the first frame that shows it; one the
+  // renderer never got is drawn as the plain shape, as in GL.
+  ASSERT_EQ(one->scene.meshes.size(), 3u);
+  EXPECT_EQ(one->scene.meshes[0].model_mesh, 0u);
+  EXPECT_EQ(one->scene.meshes[1].model_mesh, 1u);
+  EXPECT_EQ(one->scene.meshes[2].model_mesh, 0u);
+  ASSERT_EQ(one->new_models.size(), 1u);
+  EXPECT_TRUE(two->new_models.empty());
+  std::string why;
+  auto kept = in.model(1, why);
+  ASSERT_TRUE(kept) << why;
+  EXPECT_EQ(kept->levels.at(0).indices.size(), candy.levels[0].indices.size());
   // A freed texture draws as plain colour, as in GL; numbers follow first use.
   ASSERT_EQ(one->quads.size(), 2u);
   EXPECT_EQ(one->quads[0].texture.value, 1u);
