@@ -40,7 +40,8 @@ class web_fetch {
 
   // co_await it: resumes at the tasks step of the frame the result came in.
   wait_awaiter done() const {
-    return wait_until([state = state_] { return state->has_value(); });
+    const auto arrived = [state = state_] { return state->has_value(); };
+    return wait_until(arrived);
   }
   bool finished() const { return state_->has_value(); }
   // Only once finished.

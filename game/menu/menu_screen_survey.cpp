@@ -47,14 +47,16 @@ engine::task ikerude::RequestReviewAndroid() {
     co_return;
   }
   const std::shared_ptr<const services::review_operation> request = store->request_review_flow();
-  co_await engine::wait_until([request] { return request->is_done(); });
+  const auto requested = [request] { return request->is_done(); };
+  co_await engine::wait_until(requested);
   if (request->error() != services::review_no_error) {
     show(rate2, false);
     co_return;
   }
   const std::shared_ptr<const services::review_operation> launch =
       store->launch_review_flow(request->info());
-  co_await engine::wait_until([launch] { return launch->is_done(); });
+  const auto launched = [launch] { return launch->is_done(); };
+  co_await engine::wait_until(launched);
   if (launch->error() != services::review_no_error) show(rate2, false);
 }
 

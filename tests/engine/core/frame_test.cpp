@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -86,6 +87,17 @@ TEST_F(frame_fixture, tasks_wait_for_frames_seconds_and_conditions) {
   EXPECT_EQ(seen.back(), "ready");
   EXPECT_EQ(w->pending_tasks(), 0u);
 }
+
+// A wait condition that owns what it captures is taken only when named: GCC
+// 12 destroys such a lambda twice when it is written inside the co_await.
+template <class C>
+concept waitable = requires(C&& c) { engine::wait_until(std::forward<C>(c)); };
+using owning_condition = decltype([p = std::make_shared<int>(1)] { return *p > 0; });
+using borrowing_condition = decltype([](bool& b) { return [&b] { return b; }; }(std::declval<bool&>()));
+static_assert(!waitable<owning_condition>, "an owning temporary is refused");
+static_assert(waitable<owning_condition&>, "the same condition, named, is taken");
+static_assert(waitable<const owning_condition&>);
+static_assert(waitable<borrowing_condition>, "a condition that only refers may be written in place");
 
 TEST_F(frame_fixture, a_task_or_delayed_call_of_a_freed_owner_never_runs) {
   recorder& r = spawn("doomed");

@@ -130,3 +130,46 @@ TEST(survey, without_a_store_review_service_the_answer_still_holds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The review task holds each operation of the store until it has read it,
+// and lets go of both when it ends. A store that keeps no hold of its own
+// (the store's real service may let go as soon as it has answered) shows
+// it: a task whose wait released an operation early would read it freed.
+TEST(survey, the_review_task_holds_each_operation_until_it_has_read_it) {
+  struct letting_go_store : services::review_manager {
+    std::weak_ptr<services::review_operation> request, launch;
+    std::shared_ptr<const services::review_operation> request_review_flow() override {
+      auto op = std::make_shared<services::review_operation>();
+      request = op;
+      return op;
+    }
+    std::shared_ptr<const services::review_operation> launch_review_flow(const services::review_info&) override {
+      auto op = std::make_shared<services::review_operation>();
+      launch = op;
+      return op;
+    }
+  };
+  menu_world m("survey_hold");
+  letting_go_store store;
+  m.w().set_service<services::review_manager>(&store);
+  m.store_progress({}, {1, 2});
+  ASSERT_TRUE(m.load("menu"));
+  m.w().find_path(second_panel)->set_active(true);
+  m.call("ikerude", "fun");
+  m.rt.frames(2);
+  ASSERT_FALSE(store.request.expired());
+  store.request.lock()->complete(services::review_no_error, {7});
+  m.rt.frames(2);
+  ASSERT_FALSE(store.launch.expired());
+  EXPECT_FALSE(store.request.expired()) << "the task still holds its request";
+  store.launch.lock()->complete(services::review_store_not_found);
+  m.rt.frames(2);
+  EXPECT_TRUE(store.request.expired());
+  EXPECT_TRUE(store.launch.expired());
+  EXPECT_FALSE(m.shown(second_panel));
+  m.w().set_service<services::review_manager>(&m.review);
+}
+
+}  // namespace
