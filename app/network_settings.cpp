@@ -32,7 +32,7 @@ read_network_settings parse_network_settings(std::string_view text) {
     const std::string_view value = equals == std::string_view::npos ? "" : trimmed(line.substr(equals + 1));
     if (equals != std::string_view::npos && key == "server") out.settings.server_url = value;
     else if (equals != std::string_view::npos && key == "ca") out.settings.ca_file = value;
-    else out.problems.push_back("line " + std::to_string(number) + ": \"" + std::string(line) + "\"");
+    else out.problems.push_back("line " + std::to_string(number) + ": \"" + engine::outside_text(line) + "\"");
   }
   return out;
 }
@@ -45,7 +45,8 @@ network_settings network_settings_for(const options& o, const std::filesystem::p
     text << in.rdbuf();
     read_network_settings r = parse_network_settings(text.str());
     for (const std::string& p : r.problems)
-      engine::log_error("settings: " + file.string() + ": skipped " + p + " (keys are server and ca)");
+      engine::log_error("settings: " + engine::outside_text(file.string()) + ": skipped " + p +
+                        " (keys are server and ca)");
     s = std::move(r.settings);
   }
   if (o.server) s.server_url = *o.server;

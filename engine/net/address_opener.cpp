@@ -1,7 +1,5 @@
 #include "engine/net/address_opener.h"
 
-#include <cstdio>
-
 #include "engine/core/log.h"
 
 namespace engine {
@@ -17,47 +15,35 @@ bool starts_with_scheme(std::string_view address, std::string_view scheme) {
   return true;
 }
 
-// The address as it may appear in a log line: nothing that could break it.
-std::string printable(std::string_view address) {
-  std::string out;
-  for (const char c : address) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte > 0x7e || c == '\\') {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-bool is_openable_address(std::string_view address) {
+// Why the address is not opened, or empty when it is openable.
+std::string_view refusal(std::string_view address) {
   std::string_view rest;
   if (starts_with_scheme(address, "https://")) {
     rest = address.substr(8);
   } else if (starts_with_scheme(address, "http://")) {
     rest = address.substr(7);
   } else {
-    return false;
+    return "only http and https addresses are opened";
   }
-  if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') {
-    return false;  // no host
-  }
+  if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return "it names no host";
+  for (const char c : address)
+    if (c == '\n' || c == '\r') return "it holds a line end";
   for (const char c : address) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7f) return false;
+    if (byte == ' ') return "it holds a space";
+    if (byte < 0x20 || byte == 0x7f) return "it holds a control character";
+    if (byte > 0x7f) return "it holds a character that is not plain ASCII";
   }
-  return true;
+  return {};
 }
 
+}  // namespace
+
+bool is_openable_address(std::string_view address) { return refusal(address).empty(); }
+
 bool address_opener::open(std::string_view address) {
-  if (!is_openable_address(address)) {
-    log_error("not opening \"" + printable(address) +
-              "\": only http and https addresses are opened");
+  if (const std::string_view why = refusal(address); !why.empty()) {
+    log_error("not opening \"" + outside_text(address) + "\": " + std::string(why));
     return false;
   }
   return launch(std::string(address));

@@ -25,7 +25,8 @@ std::optional<stored_type> type_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// Keys come from scripts too (pref-set).
+std::string quoted(std::string_view key) { return "\"" + outside_text(key) + "\""; }
 
 // SQLite reads a null text pointer as SQL NULL; an empty view may carry one.
 const char* text_data(std::string_view text) { return text.data() ? text.data() : ""; }

@@ -207,7 +207,10 @@ bool automation::run(std::istream& in, std::ostream& out, std::ostream& err) {
       run_line(line, out);
     } catch (const std::exception& e) {
       out.flush();
-      err << "error: line " << number << ": " << line << ": " << e.what() << std::endl;
+      // The line and what it named came from the script: nothing of them may
+      // garble the error line.
+      err << "error: line " << number << ": " << outside_text(line) << ": " << outside_text(e.what(), 400)
+          << std::endl;
       return false;
     }
     out.flush();

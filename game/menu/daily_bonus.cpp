@@ -107,12 +107,13 @@ engine::task date3::date_check() {
   co_await request.done();
   const engine::web_result& reply = request.result();
   if (!reply.ok) {
-    engine::log_info("date3: no date from " + url + ": " + reply.error);
+    engine::log_info("date3: no date from " + engine::outside_text(url) + ": " + engine::outside_text(reply.error));
     co_return;
   }
   const auto parsed = parse_service_time(reply.body);
   if (!parsed) {
-    engine::log_info("date3: the date service's answer is not a date: \"" + engine::escape_line(reply.body.substr(0, 80)) + "\"");
+    engine::log_info("date3: the date service's answer is not a date: \"" + engine::outside_text(reply.body, 80) +
+                     "\"");
     co_return;
   }
   if (!on_a_bonus_day_we_keep(*parsed)) {

@@ -55,7 +55,7 @@ engine::task senden::picture_task() {
   co_await request.done();
   const engine::web_result& reply = request.result();
   if (!reply.ok) {
-    engine::log_error(reply.error);
+    engine::log_error(engine::outside_text(reply.error));
     co_return;
   }
   // A picture that does not decode is logged by the image and changes nothing.
@@ -68,7 +68,7 @@ engine::task senden::text_task() {
   co_await request.done();
   const engine::web_result& reply = request.result();
   if (!reply.ok) {
-    engine::log_error(reply.error);
+    engine::log_error(engine::outside_text(reply.error));
     co_return;
   }
   hairetu = split_at_commas(reply.body);

@@ -63,8 +63,8 @@ bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out) 
   const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   const bool whole = !digits.empty() && r.ec == std::errc() && r.ptr == digits.data() + digits.size();
   if (!whole || n < 0 || n >= static_cast<int>(prize_count_entries)) {
-    engine::log_error("catch tray: \"" + body.name() + "\" names no item (\"" + std::string(piece) +
-                      "\" is not a number from 0 to 199); nothing counted for it");
+    engine::log_error("catch tray: \"" + engine::outside_text(body.name()) + "\" names no item (\"" +
+                      engine::outside_text(piece) + "\" is not a number from 0 to 199); nothing counted for it");
     return false;
   }
   if (holder) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "child_process.h"
@@ -116,6 +117,30 @@ TEST_F(game_run, fields_named_with_a_leading_underscore_load_and_answer) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<std::string> expected = {"0,100,1080,1700", "20", "20", "20"};
   EXPECT_EQ(lines_of(r.out), expected);
+}
+
+// What reaches the log from a settings file or a script is escaped and cut,
+// so that a line of either cannot forge log lines or drive the terminal.
+TEST_F(game_run, settings_lines_and_script_lines_reach_the_log_escaped) {
+  std::filesystem::create_directories(data);
+  std::ofstream(std::filesystem::path(data) / "network.conf")
+      << "server = https://127.0.0.1:1\n"
+      << "\x1b[2Jhijack\r = \x07\xff\n"
+      << "[info] forged line\\\n"
+      << std::string(300, 'z') << "\n";
+  const auto r = run("log\nget gui\x1b]0;t\x07.kane\n");
+  EXPECT_EQ(r.exit_code, 1);
+  std::vector<std::string> skipped;
+  for (const std::string& line : lines_of(r.out))
+    if (line.find(": skipped line ") != std::string::npos) skipped.push_back(line.substr(line.find(": skipped line ")));
+  // The log answers write a backslash as \\ (docs/automation.md).
+  const std::vector<std::string> expected = {
+      ": skipped line 2: \"\\\\x1b[2Jhijack\\\\x0d = \\\\x07\\\\xff\" (keys are server and ca)",
+      ": skipped line 3: \"[info] forged line\\\\x5c\" (keys are server and ca)",
+      ": skipped line 4: \"" + std::string(200, 'z') + "...(300 bytes)\" (keys are server and ca)"};
+  EXPECT_EQ(skipped, expected) << r.out;
+  EXPECT_NE(r.err.find("error: line 2: get gui\\x1b]0;t\\x07.kane: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
 }
 
 TEST_F(game_run, values_are_kept_exactly_and_answers_are_one_line) {

@@ -74,6 +74,29 @@ TEST(address_opener, opens_only_plain_web_addresses_and_logs_each_refusal) {
   EXPECT_NE(lines[3].text.find("https://x\\x0a"), std::string::npos) << lines[3].text;
 }
 
+// Each refusal says why, with the address written so that it cannot break
+// the log line.
+TEST(address_opener, a_refusal_says_why) {
+  engine::set_log_echo(false);
+  engine::take_log_lines();
+  engine::recording_address_opener opener;
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://x\n", "not opening \"https://x\\x0a\": it holds a line end"},
+      {"https://store.example/pelmo\r\n", "not opening \"https://store.example/pelmo\\x0d\\x0a\": it holds a line end"},
+      {"file:///etc/passwd", "not opening \"file:///etc/passwd\": only http and https addresses are opened"},
+      {"https://", "not opening \"https://\": it names no host"},
+      {"http://a b", "not opening \"http://a b\": it holds a space"},
+      {"https://x\t/", "not opening \"https://x\\x09/\": it holds a control character"},
+      {"https://ex\xc3\xa4mple.com/", "not opening \"https://exämple.com/\": it holds a character that is not plain ASCII"},
+  };
+  for (const auto& [address, logged] : cases) {
+    EXPECT_FALSE(opener.open(address));
+    const auto lines = engine::take_log_lines();
+    ASSERT_EQ(lines.size(), 1u) << address;
+    EXPECT_EQ(lines[0].text, logged);
+  }
+}
+
 // A stand-in for xdg-open that writes its argument count and arguments to a file.
 struct fake_handler : ::testing::Test {
   std::filesystem::path dir;

@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "engine/core/log.h"
 #include "game/data/coin_balance.h"
 #include "game/menu/daily_bonus.h"
 #include "game/menu/service_time.h"
@@ -286,6 +287,22 @@ TEST(daily_bonus, the_first_and_last_bonus_days_kept_are_those_of_2000_and_2099)
     m.visit();
     EXPECT_EQ(m.stored_day(), day);
   }
+}
+
+// A reply that is not a date reaches the log escaped and cut: a line of its
+// own, no terminal controls, no broken text.
+TEST(daily_bonus, a_reply_that_is_not_a_date_is_logged_escaped_and_cut) {
+  bonus_menu m("bonus_logged");
+  const std::string reply = "\x1b[2J\x1b]0;owned\x07\r\nfake line\xff" + std::string(300, 'x');
+  scripted_date_server server(200, reply);
+  m.outside.point_at(server.base());
+  engine::take_log_lines();
+  m.visit();
+  std::string logged;
+  for (const auto& line : engine::take_log_lines())
+    if (line.text.rfind("date3: the date service's answer is not a date", 0) == 0) logged = line.text;
+  EXPECT_EQ(logged, "date3: the date service's answer is not a date: \"\\x1b[2J\\x1b]0;owned\\x07\\x0d\\x0a"
+                    "fake line\\xff" + std::string(54, 'x') + "...(326 bytes)\"");
 }
 
 TEST(daily_bonus, a_check_whose_menu_is_gone_is_dropped) {
