@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A log reader that goes away must not end the server: writes to it fail.
+  signal(SIGPIPE, SIG_IGN);
   // Blocked before any thread starts, so that only sigwait below sees them.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);

@@ -92,6 +92,7 @@ struct load_state {
   tcp::endpoint server;
   net::ssl::context tls{net::ssl::context::tls_client};
   bool asking = true;     // connections keep asking
+  bool all_in = false;    // past the warm-up: every connection asks again and again
   bool measuring = false;  // answers count
   std::atomic<std::size_t> connected{0};
   std::size_t answers = 0;
@@ -112,6 +113,13 @@ class asker : public std::enable_shared_from_this<asker> {
   }
 
   void start() { connect(); }
+
+  // Past the warm-up: a connection that has had its first answer asks on.
+  void go() {
+    if (!parked_) return;
+    parked_ = false;
+    ask();
+  }
 
  private:
   void connect() {
@@ -161,6 +169,13 @@ class asker : public std::enable_shared_from_this<asker> {
           std::chrono::duration<float, std::milli>(steady::now() - asked_at_).count());
     }
     wished_ = false;
+    if (!state_.all_in) {
+      // Waits for the others to connect; the first answer already came, so
+      // the server's header deadline no longer applies, only its idle one.
+      parked_ = true;
+      if (!response_->keep_alive()) connect();
+      return;
+    }
     if (response_->keep_alive()) return ask();
     if (state_.measuring) ++state_.reconnects;
     buffer_.clear();
@@ -184,6 +199,7 @@ class asker : public std::enable_shared_from_this<asker> {
   steady::time_point asked_at_;
   bool wished_ = false;
   bool counted_ = false;
+  bool parked_ = false;
 };
 
 net::ip::address source_address(std::size_t i) {
@@ -214,12 +230,17 @@ figures run_load(int port, std::size_t connections, std::chrono::seconds measure
     askers.back()->start();
   }
   std::thread loop([&] { io.run(); });
-  // Warm up until every connection is open (or 30 s passed) and a second
-  // more, then measure.
-  const auto warm_until = steady::now() + 30s;
+  // Warm up: each connection opens and asks once, until all have (or 15 s
+  // passed, short of the server's idle deadline); then all ask on, and after
+  // a second more the measuring starts.
+  const auto warm_until = steady::now() + 15s;
   while (state.connected < connections && steady::now() < warm_until) {
     std::this_thread::sleep_for(50ms);
   }
+  net::post(io, [&] {
+    state.all_in = true;
+    for (auto& a : askers) a->go();
+  });
   std::this_thread::sleep_for(1s);
   // Both ends of the measured time are taken on the load's own thread, so
   // that the count and the time cover the same answers.

@@ -258,6 +258,8 @@ class session : public std::enable_shared_from_this<session> {
                       [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
                         if (ec) return;
                         if (!self->keep_alive_) return self->close();
+                        // An idle connection keeps no read buffer.
+                        if (self->buffer_.size() == 0) self->buffer_.shrink_to_fit();
                         self->socket().expires_after(self->limits_.idle_timeout);
                         self->read_request();
                       });
