@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -229,6 +230,8 @@ figures run_load(int port, std::size_t connections, std::chrono::seconds measure
     askers.push_back(std::make_shared<asker>(io, state, source_address(i)));
     askers.back()->start();
   }
+  // Parked connections have nothing pending: keep the loop running anyway.
+  auto keep_running = net::make_work_guard(io);
   std::thread loop([&] { io.run(); });
   // Warm up: each connection opens and asks once, until all have (or 15 s
   // passed, short of the server's idle deadline); then all ask on, and after
