@@ -15,6 +15,7 @@
 // server closes one). Latency counts from the wish to ask to the last byte of
 // the answer, reconnecting included.
 #include <httplib.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -24,14 +25,15 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -92,8 +94,9 @@ int serve_legacy(const std::string& cert, const std::string& key, const std::str
 struct load_state {
   tcp::endpoint server;
   net::ssl::context tls{net::ssl::context::tls_client};
-  bool asking = true;     // connections keep asking
-  bool all_in = false;    // past the warm-up: every connection asks again and again
+  bool asking = true;      // connections keep asking
+  bool all_in = false;     // past the warm-up: every connection asks again and again
+  std::function<void()> start_next;  // opens one more connection, if any is left
   bool measuring = false;  // answers count
   std::atomic<std::size_t> connected{0};
   std::size_t answers = 0;
@@ -132,17 +135,16 @@ class asker : public std::enable_shared_from_this<asker> {
     socket.open(tcp::v4(), ec);
     socket.bind({source_, 0}, ec);
     beast::get_lowest_layer(*stream_).expires_after(20s);
-    beast::get_lowest_layer(*stream_).async_connect(
-        state_.server, [self = shared_from_this()](beast::error_code ec) {
-          if (ec) return self->failed();
-          self->stream_->async_handshake(net::ssl::stream_base::client,
-                                         [self](beast::error_code ec) {
-                                           if (ec) return self->failed();
-                                           if (!self->counted_) ++self->state_.connected;
-                                           self->counted_ = true;
-                                           self->ask();
-                                         });
-        });
+    beast::get_lowest_layer(*stream_).async_connect(state_.server, [self = shared_from_this()](
+                                                                       beast::error_code ec) {
+      if (ec) return self->failed();
+      self->stream_->async_handshake(net::ssl::stream_base::client, [self](beast::error_code ec) {
+        if (ec) return self->failed();
+        if (!self->counted_) ++self->state_.connected;
+        self->counted_ = true;
+        self->ask();
+      });
+    });
   }
 
   void wish() {
@@ -154,12 +156,13 @@ class asker : public std::enable_shared_from_this<asker> {
     if (!state_.asking) return;
     if (!wished_) wish();
     beast::get_lowest_layer(*stream_).expires_after(10s);
-    http::async_write(*stream_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec) return self->failed();
-      self->response_.emplace();
-      http::async_read(*self->stream_, self->buffer_, *self->response_,
-                       [self](beast::error_code ec, std::size_t) { self->answered(ec); });
-    });
+    http::async_write(
+        *stream_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+          if (ec) return self->failed();
+          self->response_.emplace();
+          http::async_read(*self->stream_, self->buffer_, *self->response_,
+                           [self](beast::error_code ec, std::size_t) { self->answered(ec); });
+        });
   }
 
   void answered(beast::error_code ec) {
@@ -173,6 +176,8 @@ class asker : public std::enable_shared_from_this<asker> {
     if (!state_.all_in) {
       // Waits for the others to connect; the first answer already came, so
       // the server's header deadline no longer applies, only its idle one.
+      if (!parked_once_) state_.start_next();
+      parked_once_ = true;
       parked_ = true;
       if (!response_->keep_alive()) connect();
       return;
@@ -201,6 +206,7 @@ class asker : public std::enable_shared_from_this<asker> {
   bool wished_ = false;
   bool counted_ = false;
   bool parked_ = false;
+  bool parked_once_ = false;
 };
 
 net::ip::address source_address(std::size_t i) {
@@ -228,14 +234,22 @@ figures run_load(int port, std::size_t connections, std::chrono::seconds measure
   std::vector<std::shared_ptr<asker>> askers;
   for (std::size_t i = 0; i < connections; ++i) {
     askers.push_back(std::make_shared<asker>(io, state, source_address(i)));
-    askers.back()->start();
   }
+  // At most 500 connections opening at a time, as players arrive over a
+  // while: thousands of connections at once would overflow the listen queue
+  // and wait out the kernel's retries instead of the server.
+  std::size_t started = 0;
+  state.start_next = [&] {
+    if (started < askers.size()) askers[started++]->start();
+  };
+  for (std::size_t i = 0; i < 500; ++i) state.start_next();
   // Parked connections have nothing pending: keep the loop running anyway.
   auto keep_running = net::make_work_guard(io);
   std::thread loop([&] { io.run(); });
   // Warm up: each connection opens and asks once, until all have (or 15 s
   // passed, short of the server's idle deadline); then all ask on, and after
-  // a second more the measuring starts.
+  // a second more the measuring starts. (`connected` is written on the
+  // load's thread; reading it here only decides when to go on.)
   const auto warm_until = steady::now() + 15s;
   while (state.connected < connections && steady::now() < warm_until) {
     std::this_thread::sleep_for(50ms);
@@ -366,15 +380,16 @@ int main(int argc, char** argv) {
 
   const auto& pki = pelmo_test::shared_pki();
   pelmo_test::content_folder content;
-  const std::vector<std::string> args = {"--port",    "0", "--cert", pki.server_cert.string(),
+  const std::vector<std::string> args = {"--port",    "0",
+                                         "--cert",    pki.server_cert.string(),
                                          "--key",     pki.server_key.string(),
                                          "--content", content.content.string()};
   std::vector<std::string> legacy_args = {"--serve-legacy"};
   legacy_args.insert(legacy_args.end(), args.begin() + 2, args.end());
-  server_under_test servers[2] = {{"event loop (Beast)", nullptr}, {"thread pool (httplib)", nullptr}};
+  server_under_test servers[2] = {{"event loop (Beast)", nullptr},
+                                  {"thread pool (httplib)", nullptr}};
   servers[0].process = std::make_unique<pelmo_test::server_process>(args);
-  servers[1].process =
-      std::make_unique<pelmo_test::server_process>(legacy_args, "/proc/self/exe");
+  servers[1].process = std::make_unique<pelmo_test::server_process>(legacy_args, "/proc/self/exe");
   for (auto& s : servers) {
     const std::string line = s.process->wait_for_line("listening on ");
     if (line.empty()) {
@@ -383,8 +398,9 @@ int main(int argc, char** argv) {
     }
     s.port = std::stoi(line.substr(13));
   }
-  std::printf("date service, %d rounds of %d s, %u cores\n", rounds, seconds,
-              std::thread::hardware_concurrency());
+  cpu_set_t usable;
+  sched_getaffinity(0, sizeof usable, &usable);
+  std::printf("date service, %d rounds of %d s, %d cores\n", rounds, seconds, CPU_COUNT(&usable));
   std::printf("%-22s %7s %6s %10s %9s %9s %9s %11s\n", "server", "conns", "round", "answers/s",
               "p50 ms", "p99 ms", "failures", "reconnects");
   for (const std::size_t n : counts) {
@@ -394,15 +410,17 @@ int main(int argc, char** argv) {
         const figures f = run_load(s.port, n, std::chrono::seconds(seconds));
         std::printf("%-22s %7zu %6d %10.0f %9.2f %9.2f %9zu %11zu%s\n", s.name, n, round + 1,
                     f.per_second, f.p50, f.p99, f.failures, f.reconnects,
-                    f.connected < n ? (" (only " + std::to_string(f.connected) + " connected)").c_str()
-                                    : "");
+                    f.connected < n
+                        ? (" (only " + std::to_string(f.connected) + " connected)").c_str()
+                        : "");
         std::fflush(stdout);
         std::this_thread::sleep_for(1500ms);  // let the closed connections go
       }
     }
   }
-  std::printf("\nplayer's date check, fresh connection every 100 ms, while 300 slow clients and 300"
-              " that never start TLS hold connections\n");
+  std::printf(
+      "\nplayer's date check, fresh connection every 100 ms, while 300 slow clients and 300"
+      " that never start TLS hold connections\n");
   std::printf("%-22s %6s %9s %9s %12s\n", "server", "round", "p50 ms", "p99 ms", "unanswered");
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < 2; ++k) {

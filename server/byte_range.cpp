@@ -37,12 +37,12 @@ byte_range read_byte_range(std::string_view header, std::uint64_t file_size) {
   const byte_range whole{};
   header = trimmed(header);
   if (!starts_with_bytes_unit(header)) return whole;
-  const std::string_view spec = trimmed(header.substr(6));
-  if (spec.find(',') != std::string_view::npos) return whole;  // more than one range
-  const auto dash = spec.find('-');
+  const std::string_view range_set = trimmed(header.substr(6));
+  if (range_set.find(',') != std::string_view::npos) return whole;  // more than one range
+  const auto dash = range_set.find('-');
   if (dash == std::string_view::npos) return whole;
-  const std::string_view first_text = trimmed(spec.substr(0, dash));
-  const std::string_view last_text = trimmed(spec.substr(dash + 1));
+  const std::string_view first_text = trimmed(range_set.substr(0, dash));
+  const std::string_view last_text = trimmed(range_set.substr(dash + 1));
 
   if (first_text.empty()) {  // "-N": the last N bytes
     const auto suffix = number(last_text);

@@ -38,11 +38,12 @@ struct file_part_body {
       ec = {};
       const std::uint64_t left = part_.length - sent_;
       if (left == 0) return boost::none;
-      const std::size_t want = left < chunk_.size() ? static_cast<std::size_t>(left) : chunk_.size();
+      const std::size_t want =
+          left < chunk_.size() ? static_cast<std::size_t>(left) : chunk_.size();
       ssize_t got;
       do {
-        got = ::pread(part_.file->fd(), chunk_.data(), want,
-                      static_cast<off_t>(part_.first + sent_));
+        got =
+            ::pread(part_.file->fd(), chunk_.data(), want, static_cast<off_t>(part_.first + sent_));
       } while (got < 0 && errno == EINTR);
       if (got <= 0) {
         // The file shrank or failed under the reply: the promised length
@@ -52,8 +53,8 @@ struct file_part_body {
         return boost::none;
       }
       sent_ += static_cast<std::uint64_t>(got);
-      return {{const_buffers_type(chunk_.data(), static_cast<std::size_t>(got)),
-               sent_ < part_.length}};
+      return {
+          {const_buffers_type(chunk_.data(), static_cast<std::size_t>(got)), sent_ < part_.length}};
     }
 
    private:

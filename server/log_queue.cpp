@@ -7,8 +7,7 @@
 namespace server {
 
 log_queue::log_queue(int fd, std::size_t capacity)
-    : state_(std::make_shared<state>(fd, capacity)),
-      writer_([s = state_] { write_loop(s); }) {}
+    : state_(std::make_shared<state>(fd, capacity)), writer_([s = state_] { write_loop(s); }) {}
 
 log_queue::~log_queue() { finish(std::chrono::seconds(1)); }
 
@@ -32,9 +31,8 @@ bool log_queue::finish(std::chrono::milliseconds limit) {
   state& s = *state_;
   std::unique_lock lock(s.mutex);
   if (!writer_.joinable()) return true;
-  const bool written = s.changed.wait_for(lock, limit, [&s] {
-    return s.waiting.empty() && s.dropped_unreported == 0 && !s.writing;
-  });
+  const bool written = s.changed.wait_for(
+      lock, limit, [&s] { return s.waiting.empty() && s.dropped_unreported == 0 && !s.writing; });
   s.ending = true;
   lock.unlock();
   s.changed.notify_all();

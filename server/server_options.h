@@ -27,7 +27,7 @@ struct server_limits {
   std::chrono::milliseconds reply_timeout{30'000};
   std::size_t max_connections = 16384;  // also kept below the open-file limit
   std::size_t max_connections_per_address = 128;
-  unsigned threads = 0;  // 0: one per processor core
+  unsigned threads = 0;  // 0: one per core the process may run on
 };
 
 struct server_options {

@@ -2,6 +2,7 @@
 
 #include <openssl/ssl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -173,8 +174,7 @@ class session : public std::enable_shared_from_this<session> {
   void on_header(beast::error_code ec) {
     // The empty body refuses a body as soon as the headers announce one;
     // the headers themselves are whole.
-    const bool body_follows =
-        ec == http::error::unexpected_body || (!ec && !parser_->is_done());
+    const bool body_follows = ec == http::error::unexpected_body || (!ec && !parser_->is_done());
     if (ec && !(body_follows && parser_->is_header_done())) return on_unreadable(ec);
     const auto& request = parser_->get();
     // A body is never read: its bytes would be taken for the next request.
@@ -271,7 +271,8 @@ class session : public std::enable_shared_from_this<session> {
   void close() {
     beast::error_code ignored;
     socket().socket().shutdown(tcp::socket::shutdown_send, ignored);
-    socket().expires_after(std::min<std::chrono::milliseconds>(closing_grace, limits_.idle_timeout));
+    socket().expires_after(
+        std::min<std::chrono::milliseconds>(closing_grace, limits_.idle_timeout));
     drain();
   }
 
@@ -371,8 +372,8 @@ std::string web_server::start() {
 
   const server_limits& limits = s.options.limits;
   const std::size_t descriptors = raise_open_file_limit(limits.max_connections);
-  const std::size_t room = descriptors > 2 * spare_descriptors ? descriptors - spare_descriptors
-                                                               : descriptors / 2;
+  const std::size_t room =
+      descriptors > 2 * spare_descriptors ? descriptors - spare_descriptors : descriptors / 2;
   s.caps.emplace(std::min(limits.max_connections, room), limits.max_connections_per_address);
   s.tls = std::move(tls);
   s.io = std::move(io);
@@ -381,7 +382,13 @@ std::string web_server::start() {
   s.accept_retry.emplace(*s.io);
   s.accept_next();
 
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // The cores this process may run on (a CPU affinity, as taskset sets,
+  // narrows them), not all the machine has.
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const int allowed = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+  const unsigned cores = allowed > 0 ? static_cast<unsigned>(allowed)
+                                     : std::max(1u, std::thread::hardware_concurrency());
   const unsigned count = limits.threads ? limits.threads : cores;
   for (unsigned i = 0; i < count; ++i) {
     s.threads.emplace_back([&s] {
@@ -407,8 +414,6 @@ void web_server::stop() {
   s.tls.reset();
 }
 
-std::size_t web_server::open_connections() const {
-  return impl_->caps ? impl_->caps->open() : 0;
-}
+std::size_t web_server::open_connections() const { return impl_->caps ? impl_->caps->open() : 0; }
 
 }  // namespace server

@@ -69,8 +69,8 @@ raw_client::settings from(int last_octet, bool tls = true) {
 
 // Sends `start`, then `repeated` until `flood_limit` bytes or the server
 // cuts the connection off; the server must answer `status` and cut it off.
-void flood(int port, int source, const std::string& start, const std::string& repeated,
-           int status, const char* what, findings& seen) {
+void flood(int port, int source, const std::string& start, const std::string& repeated, int status,
+           const char* what, findings& seen) {
   raw_client c(port, from(source));
   if (!c.connected()) return seen.fault(std::string(what) + ": no connection");
   std::string block;
@@ -115,7 +115,8 @@ TEST(server_under_siege, outlives_every_attack_answers_players_and_stops_at_once
     attackers.emplace_back([&, i] {
       raw_client c(port, from(10 + i));
       for (int n = 0; n < 10 && siege_on; ++n) {
-        const auto r = c.ask("GET /app/pelmo.png HTTP/1.1\r\nHost: x\r\nRange: " + ranges + "\r\n\r\n");
+        const auto r =
+            c.ask("GET /app/pelmo.png HTTP/1.1\r\nHost: x\r\nRange: " + ranges + "\r\n\r\n");
         if (!r || r->status != 200 || r->body != content.picture) {
           return seen.fault("many ranges: " + (r ? std::to_string(r->status) : "no answer"));
         }
@@ -140,11 +141,12 @@ TEST(server_under_siege, outlives_every_attack_answers_players_and_stops_at_once
   attackers.emplace_back([&] {
     for (int n = 0; n < 10; ++n) {
       raw_client c(port, from(50));
-      const auto bad = c.ask("G\x1b" "E\x07T /date.php HTTP/1.1\r\nX: GET /forged 200\r\n\r\n");
+      const auto bad = c.ask("G\033E\007T /date.php HTTP/1.1\r\nX: GET /forged 200\r\n\r\n");
       if (!bad || bad->status != 400) seen.fault("control bytes: not refused");
       raw_client d(port, from(51));
       const auto linked = d.ask("GET /app/pelmo.txt HTTP/1.1\r\n\r\n");
-      if (!linked || linked->status != 404 || linked->body.find("not for the web") != std::string::npos) {
+      if (!linked || linked->status != 404 ||
+          linked->body.find("not for the web") != std::string::npos) {
         seen.fault("link out of the folder: served");
       }
     }
@@ -187,10 +189,11 @@ TEST(server_under_siege, outlives_every_attack_answers_players_and_stops_at_once
   std::sort(latencies_ms.begin(), latencies_ms.end());
   ASSERT_FALSE(latencies_ms.empty());
   const double p99 = latencies_ms[latencies_ms.size() * 99 / 100];
-  std::printf("siege: %zu date checks answered, %d not; median %.1f ms, p99 %.1f ms, worst %.1f ms;"
-              " server peak memory %.1f MiB\n",
-              latencies_ms.size(), unanswered, latencies_ms[latencies_ms.size() / 2], p99,
-              latencies_ms.back(), peak_kib / 1024.0);
+  std::printf(
+      "siege: %zu date checks answered, %d not; median %.1f ms, p99 %.1f ms, worst %.1f ms;"
+      " server peak memory %.1f MiB\n",
+      latencies_ms.size(), unanswered, latencies_ms[latencies_ms.size() / 2], p99,
+      latencies_ms.back(), peak_kib / 1024.0);
   EXPECT_EQ(unanswered, 0);
   EXPECT_EQ(seen.faults, std::vector<std::string>{});
   // The server of old grew past a gigabyte under these attacks.

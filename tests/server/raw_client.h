@@ -41,8 +41,8 @@ class raw_client {
  public:
   struct settings {
     std::string source = "127.0.0.1";  // the loopback address the client comes from
-    bool tls = true;                    // false: plain TCP, no handshake at all
-    int tls_version = 0;                // e.g. TLS1_VERSION: offer only this version
+    bool tls = true;                   // false: plain TCP, no handshake at all
+    int tls_version = 0;               // e.g. TLS1_VERSION: offer only this version
     std::chrono::milliseconds wait{5000};
   };
 
@@ -103,9 +103,10 @@ class raw_client {
   std::size_t send(std::string_view bytes) {
     std::size_t sent = 0;
     while (connected_ && sent < bytes.size()) {
-      const int n = ssl_ ? SSL_write(ssl_, bytes.data() + sent, static_cast<int>(bytes.size() - sent))
-                         : static_cast<int>(::send(fd_, bytes.data() + sent, bytes.size() - sent,
-                                                   MSG_NOSIGNAL));
+      const int n =
+          ssl_ ? SSL_write(ssl_, bytes.data() + sent, static_cast<int>(bytes.size() - sent))
+               : static_cast<int>(
+                     ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL));
       if (n <= 0) {
         ERR_clear_error();
         connected_ = false;
@@ -126,7 +127,8 @@ class raw_client {
     raw_reply r;
     r.headers = pending_.substr(0, header_end + 2);
     if (r.headers.size() > 12) r.status = std::atoi(r.headers.c_str() + 9);
-    const std::size_t length = static_cast<std::size_t>(std::atoll(r.header("Content-Length").c_str()));
+    const std::size_t length =
+        static_cast<std::size_t>(std::atoll(r.header("Content-Length").c_str()));
     const bool head_only = last_was_head_;
     const std::size_t want = header_end + 4 + (head_only ? 0 : length);
     while (pending_.size() < want) {

@@ -10,11 +10,11 @@ TEST(request_log, every_client_byte_that_could_break_a_line_is_escaped) {
   };
   const log_case cases[] = {
       {server::request_log_line("GET", "/date.php", 200), "GET /date.php 200"},
-      {server::request_log_line("G\x1b" "E\x07T", "/a b\\c\n", 404),
+      {server::request_log_line("G\033E\007T", "/a b\\c\n", 404),
        "G\\x1bE\\x07T /a\\x20b\\x5cc\\x0a 404"},
       {server::request_log_line("GET", "/\xe3\x81\x82", 404), "GET /\\xe3\\x81\\x82 404"},
       // A request that could not be read: its line as far as it came.
-      {server::unread_request_log_line("G\x1b" "E\x07T /date.php HTTP/1.1\r\nHost: x\r\n\r\n", 400),
+      {server::unread_request_log_line("G\033E\007T /date.php HTTP/1.1\r\nHost: x\r\n\r\n", 400),
        "G\\x1bE\\x07T /date.php 400"},
       {server::unread_request_log_line("GET /date.php HTTP/1.1\r\nX-Forged: GET / 200", 408),
        "GET /date.php 408"},

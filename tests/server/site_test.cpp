@@ -1,7 +1,6 @@
 #include "server/site.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -37,12 +36,27 @@ TEST_F(site_fixture, serves_the_date_and_both_promotion_files_with_their_types) 
 }
 
 TEST_F(site_fixture, every_other_path_is_not_found_and_nothing_outside_is_read) {
-  const char* const paths[] = {
-      "/", "", "/date.php/", "/date.phpx", "/app/", "/app/pelmo", "/app/pelmoXpng",
-      "/app/pelmo.PNG", "/pelmo.png", "/app//pelmo.png", "/app/./pelmo.png", "/app/../secret.txt",
-      "/app/../content/pelmo.txt", "/app/pelmo.txt/../../etc/passwd", "/content/pelmo.txt",
-      "/secret.txt", "/app/app/pelmo.txt", "/app/pelmo.txt\n", "/app/pelmo.txt%00", "/etc/passwd",
-      "//etc/passwd"};
+  const char* const paths[] = {"/",
+                               "",
+                               "/date.php/",
+                               "/date.phpx",
+                               "/app/",
+                               "/app/pelmo",
+                               "/app/pelmoXpng",
+                               "/app/pelmo.PNG",
+                               "/pelmo.png",
+                               "/app//pelmo.png",
+                               "/app/./pelmo.png",
+                               "/app/../secret.txt",
+                               "/app/../content/pelmo.txt",
+                               "/app/pelmo.txt/../../etc/passwd",
+                               "/content/pelmo.txt",
+                               "/secret.txt",
+                               "/app/app/pelmo.txt",
+                               "/app/pelmo.txt\n",
+                               "/app/pelmo.txt%00",
+                               "/etc/passwd",
+                               "//etc/passwd"};
   for (const char* path : paths) {
     const auto r = pages.answer("GET", path);
     EXPECT_EQ(r.status, 404) << path;
@@ -62,7 +76,8 @@ TEST_F(site_fixture, a_missing_or_replaced_file_is_seen_on_the_next_request) {
   EXPECT_EQ(pages.answer("GET", "/app/pelmo.png").status, 404);
 
   std::ofstream(folder.app / "pelmo.txt", std::ios::trunc) << "https://example.com/new,\n";
-  EXPECT_EQ(pelmo_test::body_of(pages.answer("GET", "/app/pelmo.txt")), "https://example.com/new,\n");
+  EXPECT_EQ(pelmo_test::body_of(pages.answer("GET", "/app/pelmo.txt")),
+            "https://example.com/new,\n");
 
   // A folder that happens to carry a served name is not a file.
   std::filesystem::create_directory(folder.app / "pelmo.png");

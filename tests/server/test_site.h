@@ -65,8 +65,7 @@ struct content_folder {
 inline std::string body_of(const server::reply& r) {
   if (!r.file) return r.body;
   std::string bytes(static_cast<std::size_t>(r.length), '\0');
-  const ssize_t got =
-      pread(r.file->fd(), bytes.data(), bytes.size(), static_cast<off_t>(r.first));
+  const ssize_t got = pread(r.file->fd(), bytes.data(), bytes.size(), static_cast<off_t>(r.first));
   bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   return bytes;
 }

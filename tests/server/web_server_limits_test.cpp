@@ -58,8 +58,9 @@ TEST_F(limits_fixture, one_range_is_served_as_a_part_and_many_as_the_whole_file)
   for (int i = 0; i < 500; ++i) many += ",0-";
   const range_case cases[] = {
       {"bytes=0-7", 206, "bytes 0-7/" + size, png.substr(0, 8)},
-      {"bytes=-4", 206, "bytes " + std::to_string(png.size() - 4) + "-" +
-                            std::to_string(png.size() - 1) + "/" + size,
+      {"bytes=-4", 206,
+       "bytes " + std::to_string(png.size() - 4) + "-" + std::to_string(png.size() - 1) + "/" +
+           size,
        png.substr(png.size() - 4)},
       {many, 200, "", png},
       {"bytes=5000-", 416, "bytes */" + size, "Range Not Satisfiable\n"},
@@ -86,8 +87,10 @@ TEST_F(limits_fixture, refuses_tls_before_1_2) {
     int version;
     bool accepted;
   };
-  for (const version_case v : {version_case{TLS1_VERSION, false}, {TLS1_1_VERSION, false},
-                               {TLS1_2_VERSION, true}, {TLS1_3_VERSION, true}}) {
+  for (const version_case v : {version_case{TLS1_VERSION, false},
+                               {TLS1_1_VERSION, false},
+                               {TLS1_2_VERSION, true},
+                               {TLS1_3_VERSION, true}}) {
     raw_client c(web.port(), {"127.0.0.1", true, v.version, 3000ms});
     EXPECT_EQ(c.connected(), v.accepted) << std::hex << v.version;
     if (v.accepted) {
@@ -149,8 +152,9 @@ TEST_F(limits_fixture, a_request_with_a_body_is_answered_and_its_body_never_read
 
   // Chunked bodies likewise, even on a GET.
   auto chunked = connect();
-  const auto g = chunked->ask("GET /date.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                              std::string("20\r\n") + smuggled.substr(0, 32) + "\r\n");
+  const auto g =
+      chunked->ask("GET /date.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                   std::string("20\r\n") + smuggled.substr(0, 32) + "\r\n");
   ASSERT_TRUE(g);
   EXPECT_EQ(g->status, 200);
   EXPECT_FALSE(chunked->read_reply());
@@ -159,8 +163,9 @@ TEST_F(limits_fixture, a_request_with_a_body_is_answered_and_its_body_never_read
 
 TEST_F(limits_fixture, malformed_requests_are_logged_once_escaped_and_the_connection_closed) {
   auto c = connect();
-  const auto r = c->ask("G\x1b" "E\x07T /date.php HTTP/1.1\r\nX-Forged: GET /app/pelmo.png 200\r\n"
-                        "GET /date.php HTTP/1.1\r\n\r\n");
+  const auto r = c->ask(
+      "G\033E\007T /date.php HTTP/1.1\r\nX-Forged: GET /app/pelmo.png 200\r\n"
+      "GET /date.php HTTP/1.1\r\n\r\n");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 400);
   EXPECT_TRUE(c->ended_by_server());
