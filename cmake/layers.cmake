@@ -2,8 +2,19 @@
 # (not recursing into sub-folders), public include root at the repository top.
 # A folder without sources yields an INTERFACE library so that dependents can
 # name it before it has code.
+#
+# A folder's platform pieces: DIR/web/*.cpp is built only in the browser
+# build, and there it replaces the desktop's files of the same names in DIR.
 function(pelmo_layer name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(EMSCRIPTEN)
+    file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/web/*.cpp)
+    foreach(web_source ${web_sources})
+      get_filename_component(replaced ${web_source} NAME)
+      list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${replaced})
+    endforeach()
+    list(APPEND sources ${web_sources})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

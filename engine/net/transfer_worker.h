@@ -46,6 +46,7 @@ class transfer_worker {
   bool wait_finished(std::chrono::steady_clock::time_point deadline);
 
  private:
+  friend struct transfer_worker_access;  // the browser's fetch callbacks
   void run();
 
   std::mutex mutex_;

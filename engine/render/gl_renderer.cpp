@@ -142,6 +142,11 @@ void gl_renderer::keep_one_frame_in_flight() {
   // one is drawn. Where presenting does not wait (the offscreen driver), a
   // software rasteriser otherwise queues frames without bound: a long
   // screenshot run grew to 1.9 GB.
+#ifdef PELMO_GLES
+  // WebGL cannot wait on a fence, and needs not: the browser presents each
+  // animation frame itself and never queues them.
+  return;
+#endif
   GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (last_frame_drawn_) {
     glClientWaitSync(last_frame_drawn_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);

@@ -53,9 +53,16 @@ std::unique_ptr<window> window::open(const window_options& options) {
   const std::string driver = driver_name ? driver_name : "";
   warn_if_unseen(driver);
 
+#ifdef PELMO_GLES
+  // The browser's WebGL2, which is OpenGL ES 3.0; the shaders are written for both.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Depth for the 3D pass when it draws straight into the window; its
   // samples, when it has any, are in a target of its own.
