@@ -223,6 +223,9 @@ class session : public std::enable_shared_from_this<session> {
   void fill_header(http::response<Body>& response, const reply& answer) {
     response.result(static_cast<unsigned>(answer.status));
     response.set(http::field::content_type, answer.content_type);
+    // The game's browser build asks from its own page's origin; every answer
+    // is public, so any origin may read it (no credentials are involved).
+    response.set(http::field::access_control_allow_origin, "*");
     if (answer.no_store) response.set(http::field::cache_control, "no-store");
     if (answer.status == 405) response.set(http::field::allow, "GET, HEAD");
     if (answer.accepts_ranges) response.set(http::field::accept_ranges, "bytes");
