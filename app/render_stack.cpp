@@ -76,7 +76,11 @@ glm::ivec2 render_stack::drawable_size() const {
 }
 
 void render_stack::update_screen(engine::world& w) {
+#ifdef PELMO_WEB
+  area_ = engine::render::phone_screen(drawable_size(), picture_shape);
+#else
   area_ = engine::render::letterbox(drawable_size(), picture_shape);
+#endif
   engine::platform_info& p = w.platform();
   p.screen_width = area_.size.x;
   p.screen_height = area_.size.y;

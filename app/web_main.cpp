@@ -107,9 +107,14 @@ void tick() {
   if (script.running()) {
     script.tick(the_host->commands());
     if (!script.running()) last_result = script.result();
-  } else if (!the_host->step()) {
-    emscripten_cancel_main_loop();
-    EM_ASM({ if (Module.pelmoQuit) Module.pelmoQuit(); });
+  } else {
+    const bool going_on = the_host->step();
+    // The moment the first picture is drawn, for the page's load figure.
+    EM_ASM({ if (Module.pelmoFirstFrameMs === undefined) Module.pelmoFirstFrameMs = performance.now(); });
+    if (!going_on) {
+      emscripten_cancel_main_loop();
+      EM_ASM({ if (Module.pelmoQuit) Module.pelmoQuit(); });
+    }
   }
   EM_ASM({ if (Module.pelmoStore) Module.pelmoStore.persist(); });
 }

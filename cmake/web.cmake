@@ -50,7 +50,7 @@ set(TWEENY_INCLUDE_DIR ${web_include}/hdr)
 # loader, JSON); emscripten leaves them out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-add_compile_definitions(PELMO_GLES)
+add_compile_definitions(PELMO_WEB PELMO_GLES)
 # The standard headers this emscripten's libc++ lacks in part (web/include).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -22,6 +22,13 @@ constexpr route routes[] = {
     {"/date.php", nullptr, "text/plain; charset=utf-8"},
     {"/app/pelmo.png", "app/pelmo.png", "image/png"},
     {"/app/pelmo.txt", "app/pelmo.txt", "text/plain; charset=utf-8"},
+    // The game's browser build, when the maker puts it in the content
+    // folder as play/: the page then asks the date from its own origin.
+    {"/play/", "play/index.html", "text/html; charset=utf-8"},
+    {"/play/index.html", "play/index.html", "text/html; charset=utf-8"},
+    {"/play/pelmo.js", "play/pelmo.js", "text/javascript; charset=utf-8"},
+    {"/play/pelmo.wasm", "play/pelmo.wasm", "application/wasm"},
+    {"/play/pelmo.data", "play/pelmo.data", "application/octet-stream"},
 };
 
 reply text_reply(int status, std::string body) {

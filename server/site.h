@@ -2,8 +2,11 @@
 // promotion files. Request-to-reply logic with no sockets, so that it is
 // tested directly.
 //
-// Only three fixed paths exist. The promotion files are opened in the content
-// folder, as app/pelmo.png and app/pelmo.txt, on every request (so the maker
+// Only fixed paths exist: the date, the two promotion files and the four
+// files of the game's browser build under /play/ (play/index.html, pelmo.js,
+// pelmo.wasm, pelmo.data), when the maker has put them there. The files are
+// opened in the content folder, as app/pelmo.png, app/pelmo.txt and play/...,
+// on every request (so the maker
 // can replace them, or the whole folder, while the server runs); a request
 // path is never mapped onto the file system. A file is served only if its
 // real path, after every link is followed, lies inside the content folder, so

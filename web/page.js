@@ -33,7 +33,7 @@ function pelmoLayout() {
 window.addEventListener('resize', pelmoLayout);
 
 // The phone's cut-outs (env(safe-area-inset-*), with viewport-fit=cover), as
-// --safe-area in the window's pixels from its bottom-left corner. Only where
+// --safe-area in the drawing's pixels from its bottom-left corner. Only where
 // the canvas fills the screen: between bars the whole canvas is safe.
 function pelmoSafeArea(box) {
   const probe = document.getElementById('safe-area');
@@ -41,7 +41,8 @@ function pelmoSafeArea(box) {
   const inset = (side) => parseFloat(s.getPropertyValue('padding-' + side)) || 0;
   const [t, r, b, l] = ['top', 'right', 'bottom', 'left'].map(inset);
   if (!box.filled || (t === 0 && r === 0 && b === 0 && l === 0)) return null;
-  return [l, b, box.w - l - r, box.h - t - b].map(Math.round).join(',');
+  const px = window.devicePixelRatio || 1;  // the drawing's pixels, not CSS pixels
+  return [l, b, box.w - l - r, box.h - t - b].map((v) => Math.round(v * px)).join(',');
 }
 
 // --- saves: the data folder lives in memory and every file of it is copied

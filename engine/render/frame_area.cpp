@@ -23,6 +23,16 @@ frame_area letterbox(glm::ivec2 drawable, glm::ivec2 shape) {
   return {drawable, (drawable - size) / 2, size};
 }
 
+frame_area phone_screen(glm::ivec2 drawable, glm::ivec2 shape) {
+  drawable = glm::max(drawable, glm::ivec2(1));
+  shape = glm::max(shape, glm::ivec2(1));
+  const bool portrait = shape.y >= shape.x;
+  const std::int64_t across = std::int64_t(portrait ? drawable.x : drawable.y) * (portrait ? shape.y : shape.x);
+  const std::int64_t along = std::int64_t(portrait ? drawable.y : drawable.x) * (portrait ? shape.x : shape.y);
+  if (along >= across) return frame_area(drawable);
+  return letterbox(drawable, shape);
+}
+
 glm::vec2 window_to_picture(glm::vec2 window_point, glm::ivec2 window_size, const frame_area& area) {
   const glm::vec2 scale = glm::vec2(area.drawable) / glm::vec2(glm::max(window_size, glm::ivec2(1)));
   const glm::vec2 drawable_point = window_point * scale;

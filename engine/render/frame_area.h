@@ -26,6 +26,12 @@ struct frame_area {
 // within a pixel of each other. Sizes below 1 read as 1.
 frame_area letterbox(glm::ivec2 drawable, glm::ivec2 shape);
 
+// On a phone's screen (the browser build): a drawable of the shape's
+// orientation but longer in that direction (a 9:19.5 phone for a 9:16
+// picture) is taken whole, as the game lays itself out for any phone; any
+// other drawable is letterboxed as above.
+frame_area phone_screen(glm::ivec2 drawable, glm::ivec2 shape);
+
 // A window point (window pixels, y from the top, as the platform reports
 // pointers) as a point of the picture (picture pixels, y from the top).
 // The window and its drawable may differ in pixels (HiDPI); points in the

@@ -10,7 +10,7 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { PNG } = require('pngjs');
-const { launch, open, run } = require('./lib');
+const { launch, open, run, BASE } = require('./lib');
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const SERVER = process.env.PELMO_TEST_SERVER;        // https://127.0.0.1:PORT, frozen date
@@ -97,6 +97,40 @@ describe('a play on a phone', () => {
   });
 });
 
+describe('other screens', () => {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(async () => { if (browser) await browser.close(); });
+
+  it('fills a tall phone with cut-outs and gives the game its safe area', async () => {
+    const page = await browser.newPage();
+    const cdp = await page.createCDPSession();
+    // a 390x844 phone at 3 drawing pixels per CSS pixel, a notch and a home bar
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+    await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+    await page.goto(`${BASE}/index.html?lang=en`, { waitUntil: 'load' });
+    await page.waitForFunction('window.pelmoReady === true', { timeout: 60000 });
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(canvas, [1170, 2532]);
+    assert.deepEqual(await answers(page, 'load stage1\nget SAFE._lastSafeArea'), ['0,102,1170,2289']);
+    await page.screenshot({ path: path.join(SHOTS, 'tall-phone.png') });
+    await page.close();
+  });
+
+  it('keeps the portrait picture between bars on a landscape screen', async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.goto(`${BASE}/index.html?lang=en`, { waitUntil: 'load' });
+    await page.waitForFunction('window.pelmoReady === true', { timeout: 60000 });
+    const box = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    assert.deepEqual(box, [437, 0, 405, 720]);
+    await page.close();
+  });
+});
+
 describe('the automation in the page', () => {
   let browser, page;
   before(async () => {
@@ -131,6 +165,29 @@ describe('the date service from the page', { skip: !SERVER && 'PELMO_TEST_SERVER
       const out = await answers(page, 'net-wait\nget date3.todayDate\nget date3.judge_type');
       assert.equal(out[0], '20261224');
       assert.equal(out[1], 'TODAY_LOGIN');  // a first visit: the day is stored, no bonus yet
+    } finally { await browser.close(); }
+  });
+
+  it('opens the promotion\'s address in a new tab at a tap on its picture', async () => {
+    const browser = await launch();
+    try {
+      const { page } = await open(browser, `?lang=ja&server=${encodeURIComponent(SERVER)}`);
+      await page.evaluate(() => {
+        window.opened = [];
+        window.open = (...args) => { window.opened.push(args); return null; };
+      });
+      await answers(page, 'net-wait\nclick Canvas/koukoku/window/gazou');
+      assert.deepEqual(await page.evaluate(() => window.opened),
+        [['https://pelmo.example/store/pelmo', '_blank', 'noopener,noreferrer']]);
+    } finally { await browser.close(); }
+  });
+
+  it('plays from the maker\'s server itself, one origin for the page and the date', async () => {
+    const browser = await launch();
+    try {
+      const { page } = await open(browser, `?lang=en&server=${encodeURIComponent(SERVER)}`,
+        { base: `${SERVER}/play` });
+      assert.deepEqual(await answers(page, 'scene\nnet-wait\nget date3.todayDate'), ['saisyo', '20261224']);
     } finally { await browser.close(); }
   });
 });

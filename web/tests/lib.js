@@ -31,13 +31,13 @@ async function launch() {
 }
 
 // A portrait phone: 540x960 CSS pixels, touch.
-async function open(browser, query = '', { width = 540, height = 960, dpr = 1 } = {}) {
+async function open(browser, query = '', { width = 540, height = 960, dpr = 1, base = BASE } = {}) {
   const page = await browser.newPage();
   const log = [];
   page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
   await page.setViewport({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: dpr });
-  await page.goto(`${BASE}/index.html${query}`, { waitUntil: 'load' });
+  await page.goto(`${base}/index.html${query}`, { waitUntil: 'load' });
   await page.waitForFunction('window.pelmoReady === true', { timeout: 60000, polling: 50 });
   return { page, log };
 }

@@ -33,6 +33,26 @@ TEST(letterbox, keeps_the_shape_whole_with_bars_on_the_long_sides) {
   }
 }
 
+TEST(phone_screen, a_longer_phone_is_taken_whole_and_anything_else_letterboxed) {
+  struct box_case {
+    glm::ivec2 drawable;
+    glm::ivec2 origin;
+    glm::ivec2 size;
+  };
+  const box_case cases[] = {
+      {{1080, 2340}, {0, 0}, {1080, 2340}},  // a 9:19.5 phone: the whole screen
+      {{540, 960}, {0, 0}, {540, 960}},      // the shape itself
+      {{1000, 960}, {230, 0}, {540, 960}},   // wider than the shape: bars beside
+      {{1920, 1080}, {656, 0}, {608, 1080}},  // a landscape screen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawable.x << "x" << c.drawable.y);
+    const frame_area a = phone_screen(c.drawable, portrait);
+    EXPECT_EQ(a.origin, c.origin);
+    EXPECT_EQ(a.size, c.size);
+  }
+}
+
 TEST(letterbox, pointers_land_on_the_picture_they_are_over) {
   struct point_case {
     const char* what;
