@@ -29,6 +29,8 @@ constexpr route routes[] = {
     {"/play/pelmo.js", "play/pelmo.js", "text/javascript; charset=utf-8"},
     {"/play/pelmo.wasm", "play/pelmo.wasm", "application/wasm"},
     {"/play/pelmo.data", "play/pelmo.data", "application/octet-stream"},
+    {"/play/pelmo-data.js", "play/pelmo-data.js", "text/javascript; charset=utf-8"},
+    {"/play/pelmo-icon.png", "play/pelmo-icon.png", "image/png"},
 };
 
 reply text_reply(int status, std::string body) {

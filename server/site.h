@@ -2,9 +2,10 @@
 // promotion files. Request-to-reply logic with no sockets, so that it is
 // tested directly.
 //
-// Only fixed paths exist: the date, the two promotion files and the four
+// Only fixed paths exist: the date, the two promotion files and the six
 // files of the game's browser build under /play/ (play/index.html, pelmo.js,
-// pelmo.wasm, pelmo.data), when the maker has put them there. The files are
+// pelmo.wasm, pelmo.data, pelmo-data.js, pelmo-icon.png), when the maker has
+// put them there. The files are
 // opened in the content folder, as app/pelmo.png, app/pelmo.txt and play/...,
 // on every request (so the maker
 // can replace them, or the whole folder, while the server runs); a request

@@ -1,6 +1,6 @@
-# The browser build's page: pelmo.html, pelmo.js, pelmo.wasm and pelmo.data
-# (the game's data folder, staged by scripts/build-web in PELMO_WEB_DATA).
-set(PELMO_WEB_DATA "" CACHE PATH "The folder packed into the page's data file")
+# The browser build's page: pelmo.html, pelmo.js and pelmo.wasm. The game's
+# data folder is packed apart (scripts/build-web: pelmo.data and its loader
+# pelmo-data.js), so that new pictures or scenes need no new link.
 add_executable(pelmo web_main.cpp)
 target_link_libraries(pelmo PRIVATE pelmo_app)
 set_target_properties(pelmo PROPERTIES SUFFIX ".html")
@@ -17,4 +17,5 @@ target_link_options(pelmo PRIVATE
   -sMINIFY_HTML=0
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
-  --preload-file ${PELMO_WEB_DATA}@/)
+  # the data package's loader runs first and waits on the file system
+  -sFORCE_FILESYSTEM=1)

@@ -1,4 +1,4 @@
-// The maker's server as the browser build's one origin: the build's four
+// The maker's server as the browser build's one origin: the build's six
 // files under /play/ with the types a browser needs, and answers that a page
 // of any origin may read.
 #include <gtest/gtest.h>
@@ -18,13 +18,14 @@ struct web_build_fixture : ::testing::Test {
 
   void SetUp() override {
     std::filesystem::create_directories(folder.content / "play");
-    for (const char* name : {"index.html", "pelmo.js", "pelmo.wasm", "pelmo.data"})
+    for (const char* name :
+         {"index.html", "pelmo.js", "pelmo.wasm", "pelmo.data", "pelmo-data.js", "pelmo-icon.png"})
       std::ofstream(folder.content / "play" / name, std::ios::binary) << "the " << name << '\0';
     std::ofstream(folder.content / "play" / "other.js") << "not a file of the build\n";
   }
 };
 
-TEST_F(web_build_fixture, serves_the_four_files_of_the_build_with_their_types) {
+TEST_F(web_build_fixture, serves_the_files_of_the_build_with_their_types) {
   struct served {
     const char* path;
     const char* body;
@@ -36,6 +37,8 @@ TEST_F(web_build_fixture, serves_the_four_files_of_the_build_with_their_types) {
       {"/play/pelmo.js", "pelmo.js", "text/javascript; charset=utf-8"},
       {"/play/pelmo.wasm", "pelmo.wasm", "application/wasm"},  // streaming compilation needs it
       {"/play/pelmo.data", "pelmo.data", "application/octet-stream"},
+      {"/play/pelmo-data.js", "pelmo-data.js", "text/javascript; charset=utf-8"},
+      {"/play/pelmo-icon.png", "pelmo-icon.png", "image/png"},
   };
   for (const served& c : cases) {
     SCOPED_TRACE(c.path);
