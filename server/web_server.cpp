@@ -134,30 +134,52 @@ struct web_server::impl : server_state {
 
 namespace {
 
-// One client connection, from the TLS handshake to its close. Every step
-// runs under a deadline of the connection's lowest layer: the handshake and
-// first request's headers under the header timeout, later requests under the
-// idle timeout, each reply under the reply timeout. A deadline that passes
-// closes the socket, which ends whatever step was waiting.
+// One client connection, from its first byte to its close. Its TLS state
+// (some 70 KB) is made only once the client has sent something, so that
+// connections that never start TLS cost little more than their socket. Every
+// step runs under a deadline: the wait for the first byte, the handshake and
+// the first request's headers under the header timeout (counted from the
+// accept), later requests under the idle timeout, each reply under the reply
+// timeout. A deadline that passes closes the socket, which ends whatever step
+// was waiting.
 class session : public std::enable_shared_from_this<session> {
  public:
   session(tcp::socket socket, server_state& server, connection_limits::ticket ticket)
       : server_(server),
         limits_(server.options.limits),
-        stream_(std::move(socket), *server.tls),
+        arriving_(std::move(socket)),
+        first_byte_deadline_(arriving_.get_executor()),
         buffer_(limits_.max_header_bytes),
         ticket_(std::move(ticket)) {}
 
   void start() {
-    socket().expires_after(limits_.header_timeout);
-    stream_.async_handshake(net::ssl::stream_base::server,
-                            [self = shared_from_this()](beast::error_code ec) {
-                              if (!ec) self->read_request();
-                            });
+    const auto deadline = std::chrono::steady_clock::now() + limits_.header_timeout;
+    first_byte_deadline_.expires_at(deadline);
+    first_byte_deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      beast::error_code ignored;
+      if (!ec) self->arriving_.close(ignored);
+    });
+    arriving_.async_wait(tcp::socket::wait_read,
+                         [self = shared_from_this(), deadline](beast::error_code ec) {
+                           self->first_byte_deadline_.cancel();
+                           if (ec || !self->arriving_.is_open()) return;
+                           // Readable with nothing to read: the client left.
+                           if (self->arriving_.available(ec) == 0 || ec) return;
+                           self->handshake(deadline);
+                         });
   }
 
  private:
-  beast::tcp_stream& socket() { return beast::get_lowest_layer(stream_); }
+  void handshake(std::chrono::steady_clock::time_point deadline) {
+    stream_.emplace(std::move(arriving_), *server_.tls);
+    socket().expires_at(deadline);
+    stream_->async_handshake(net::ssl::stream_base::server,
+                             [self = shared_from_this()](beast::error_code ec) {
+                               if (!ec) self->read_request();
+                             });
+  }
+
+  beast::tcp_stream& socket() { return beast::get_lowest_layer(*stream_); }
 
   void read_request() {
     parser_.emplace();
@@ -167,7 +189,7 @@ class session : public std::enable_shared_from_this<session> {
     // than no limit: this Boost compares a missing limit as smaller.)
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     http::async_read_header(
-        stream_, buffer_, *parser_,
+        *stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });
   }
 
@@ -257,7 +279,7 @@ class session : public std::enable_shared_from_this<session> {
   template <class Response>
   void write(std::shared_ptr<Response> response) {
     socket().expires_after(limits_.reply_timeout);
-    http::async_write(stream_, *response,
+    http::async_write(*stream_, *response,
                       [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
                         if (ec) return;
                         if (!self->keep_alive_) return self->close();
@@ -289,12 +311,14 @@ class session : public std::enable_shared_from_this<session> {
 
   server_state& server_;
   const server_limits& limits_;
-  beast::ssl_stream<beast::tcp_stream> stream_;
+  tcp::socket arriving_;  // until the client's first byte
+  net::steady_timer first_byte_deadline_;
+  std::optional<beast::ssl_stream<beast::tcp_stream>> stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
   connection_limits::ticket ticket_;
   bool keep_alive_ = false;
-  std::array<char, 4096> drain_buffer_;
+  std::array<char, 1024> drain_buffer_;
   std::size_t drained_ = 0;
 };
 
