@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,21 +50,32 @@ TEST(log_queue, a_log_nobody_reads_drops_lines_instead_of_holding_up_the_writer)
   for (int i = 0; i < 20000; ++i) log.push("GET /date.php 200 " + std::to_string(i) + padding);
   EXPECT_GT(log.dropped(), 0u);
 
-  // Once read again, the lines come in order, whole, with the count of the lost.
+  // Once read again, the kept lines come whole and in order, and the
+  // reports of lost lines account for every line pushed.
   std::string text;
   std::thread reader([&] { text = p.read_all(); });
   EXPECT_TRUE(log.finish(std::chrono::seconds(5)));
   reader.join();
   std::istringstream lines(text);
-  std::vector<std::string> kept;
-  for (std::string line; std::getline(lines, line);) kept.push_back(line);
-  ASSERT_GE(kept.size(), 2u);
-  EXPECT_EQ(kept.front(), "GET /date.php 200 0" + padding);
-  EXPECT_EQ(kept.back(),
-            "(" + std::to_string(log.dropped()) + " log lines dropped: the log was not read)");
-  for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
-    EXPECT_EQ(kept[i], "GET /date.php 200 " + std::to_string(i) + padding);
+  const std::regex kept_line("GET /date\\.php 200 (\\d+)" + padding);
+  const std::regex report(R"(\((\d+) log lines dropped: the log was not read\))");
+  std::size_t kept = 0, reported = 0;
+  long last = -1;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, kept_line)) {
+      EXPECT_GT(std::stol(m[1]), last) << line;
+      last = std::stol(m[1]);
+      ++kept;
+    } else if (std::regex_match(line, m, report)) {
+      reported += std::stoul(m[1]);
+    } else {
+      ADD_FAILURE() << "not a whole line: " << line.substr(0, 40);
+    }
   }
+  EXPECT_GT(kept, 0u);
+  EXPECT_EQ(reported, log.dropped());
+  EXPECT_EQ(kept + reported, 20000u);
 }
 
 TEST(log_queue, finish_gives_up_on_a_reader_that_never_reads) {
