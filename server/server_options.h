@@ -23,7 +23,7 @@ struct server_limits {
   std::chrono::milliseconds header_timeout{10'000};
   // From the end of a reply to the end of the next request's headers.
   std::chrono::milliseconds idle_timeout{20'000};
-  // For writing one reply to a client that does not read it.
+  // For each piece of a reply (up to 16 KB) to be taken by the client.
   std::chrono::milliseconds reply_timeout{30'000};
   std::size_t max_connections = 16384;  // also kept below the open-file limit
   std::size_t max_connections_per_address = 128;

@@ -139,9 +139,9 @@ namespace {
 // connections that never start TLS cost little more than their socket. Every
 // step runs under a deadline: the wait for the first byte, the handshake and
 // the first request's headers under the header timeout (counted from the
-// accept), later requests under the idle timeout, each reply under the reply
-// timeout. A deadline that passes closes the socket, which ends whatever step
-// was waiting.
+// accept), later requests under the idle timeout, each piece of a reply
+// under the reply timeout. A deadline that passes closes the socket, which
+// ends whatever step was waiting.
 class session : public std::enable_shared_from_this<session> {
  public:
   session(tcp::socket socket, server_state& server, connection_limits::ticket ticket)
@@ -276,18 +276,33 @@ class session : public std::enable_shared_from_this<session> {
     write(std::move(response));
   }
 
-  template <class Response>
-  void write(std::shared_ptr<Response> response) {
+  template <class Body>
+  void write(std::shared_ptr<http::response<Body>> response) {
+    write_some(response, std::make_shared<http::response_serializer<Body>>(*response));
+  }
+
+  // A piece at a time, each under the reply timeout: a large file to a slow
+  // but steady reader goes through, a reader that stops is cut off.
+  template <class Response, class Serializer>
+  void write_some(std::shared_ptr<Response> response, std::shared_ptr<Serializer> serializer) {
     socket().expires_after(limits_.reply_timeout);
-    http::async_write(*stream_, *response,
-                      [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
-                        if (ec) return;
-                        if (!self->keep_alive_) return self->close();
-                        // An idle connection keeps no read buffer.
-                        if (self->buffer_.size() == 0) self->buffer_.shrink_to_fit();
-                        self->socket().expires_after(self->limits_.idle_timeout);
-                        self->read_request();
-                      });
+    http::async_write_some(
+        *stream_, *serializer,
+        [self = shared_from_this(), response, serializer](beast::error_code ec, std::size_t) {
+          if (ec) return;
+          if (!serializer->is_done()) {
+            return self->write_some(response, serializer);
+          }
+          self->after_reply();
+        });
+  }
+
+  void after_reply() {
+    if (!keep_alive_) return close();
+    // An idle connection keeps no read buffer.
+    if (buffer_.size() == 0) buffer_.shrink_to_fit();
+    socket().expires_after(limits_.idle_timeout);
+    read_request();
   }
 
   // Ends the sending side, then drops what the client still sends for a

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace pelmo_test {
 
@@ -44,6 +45,7 @@ class raw_client {
     bool tls = true;                   // false: plain TCP, no handshake at all
     int tls_version = 0;               // e.g. TLS1_VERSION: offer only this version
     std::chrono::milliseconds wait{5000};
+    int receive_buffer = 0;  // bytes; 0: the system's own
   };
 
   raw_client(int port, settings s) : settings_(std::move(s)) {
@@ -61,6 +63,10 @@ class raw_client {
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
     int on = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (settings_.receive_buffer > 0) {
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &settings_.receive_buffer,
+                 sizeof settings_.receive_buffer);
+    }
     if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
         ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
       return;
@@ -118,8 +124,9 @@ class raw_client {
   }
 
   // Reads one reply (headers and Content-Length bytes); empty when the
-  // connection ended or the wait passed first.
-  std::optional<raw_reply> read_reply() {
+  // connection ended or the wait passed first. A pause between reads makes
+  // a slow reader.
+  std::optional<raw_reply> read_reply(std::chrono::milliseconds pause = {}) {
     std::size_t header_end;
     while ((header_end = pending_.find("\r\n\r\n")) == std::string::npos) {
       if (!read_some()) return std::nullopt;
@@ -132,6 +139,7 @@ class raw_client {
     const bool head_only = last_was_head_;
     const std::size_t want = header_end + 4 + (head_only ? 0 : length);
     while (pending_.size() < want) {
+      if (pause.count() > 0) std::this_thread::sleep_for(pause);
       if (!read_some()) return std::nullopt;
     }
     r.body = pending_.substr(header_end + 4, want - header_end - 4);
@@ -147,11 +155,15 @@ class raw_client {
   }
 
   // Reads until the server ends the connection; true when it did so within
-  // the wait. What arrived meanwhile is dropped.
+  // the wait. What arrived meanwhile is dropped, and counted.
   bool ended_by_server() {
-    while (read_some()) pending_.clear();
+    while (read_some()) {
+      dropped_ += pending_.size();
+      pending_.clear();
+    }
     return ended_;
   }
+  std::size_t dropped_bytes() const { return dropped_; }
 
  private:
   // False when the connection ended (or failed) or the wait passed.
@@ -185,6 +197,7 @@ class raw_client {
   bool ended_ = false;
   bool last_was_head_ = false;
   std::string pending_;
+  std::size_t dropped_ = 0;
 };
 
 }  // namespace pelmo_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -238,6 +239,39 @@ TEST_F(limits_fixture, stops_at_once_whatever_its_clients_are_doing) {
   std::printf("stop with %zu clients connected took %.1f ms\n", clients.size() + 1, took);
   EXPECT_LT(took, 3000.0);  // the aim is a few milliseconds; far below 1 s
   for (auto& c : clients) EXPECT_TRUE(c->ended_by_server());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(web_server_replies, a_large_file_reaches_a_slow_steady_reader_and_a_stalled_one_is_cut_off) {
+  pelmo_test::content_folder folder;
+  std::string big(32 << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+  std::ofstream(folder.app / "pelmo.png", std::ios::binary | std::ios::trunc) << big;
+  auto o = quick_options(folder.content);
+  o.limits.reply_timeout = 300ms;
+  o.limits.idle_timeout = 2000ms;
+  pelmo_test::running_server web{o};
+  // Small buffers on the client's side, so that most of the file waits on
+  // the server while the client reads.
+  const raw_client::settings small{"127.0.0.1", true, 0, 3000ms, 64 * 1024};
+
+  raw_client steady(web.port(), small);
+  ASSERT_TRUE(steady.send("GET /app/pelmo.png HTTP/1.1\r\n\r\n"));
+  const auto start = clock_type::now();
+  const auto r = steady.read_reply(1ms);  // some 2 s for the whole file
+  ASSERT_TRUE(r);
+  EXPECT_GT(clock_type::now() - start, 600ms);  // slower than the timeout allows a whole reply
+  EXPECT_EQ(r->body.size(), big.size());
+  EXPECT_TRUE(r->body == big);
+
+  raw_client stalled(web.port(), small);
+  ASSERT_TRUE(stalled.send("GET /app/pelmo.png HTTP/1.1\r\n\r\n"));
+  std::this_thread::sleep_for(1500ms);  // reads nothing for five timeouts
+  EXPECT_TRUE(stalled.ended_by_server());
+  EXPECT_LT(stalled.dropped_bytes(), big.size());
 }
 
 }  // namespace
