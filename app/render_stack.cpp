@@ -49,9 +49,10 @@ render_stack::render_stack(engine::world& w, engine::ui::ui_system& ui,
     : world_(w), ui_(ui), ads_(ads), window_(std::move(win)), renderer_(std::move(r)) {
   drawing_ = std::make_unique<engine::render::render_system>(*renderer_, [this] { return area_; });
   fonts_ = std::make_unique<engine::render::text_rasterizer>();
-  painter_ = std::make_unique<engine::ui::ui_painter>(ui, *renderer_, *fonts_);
+  atlases_ = std::make_unique<engine::render::atlas_library>(*renderer_);
+  painter_ = std::make_unique<engine::ui::ui_painter>(ui, *renderer_, *fonts_, *atlases_);
   drawing_->add_layer(*painter_);
-  ads_layer_ = std::make_unique<services::house_ad_layer>(w, ads, *renderer_, *fonts_);
+  ads_layer_ = std::make_unique<services::house_ad_layer>(w, ads, *renderer_, *fonts_, *atlases_);
   drawing_->add_layer(*ads_layer_);
   w.add_system(*this);
   w.add_system(*drawing_);
@@ -64,6 +65,7 @@ render_stack::~render_stack() {
   drawing_.reset();
   ads_layer_.reset();
   painter_.reset();  // its textures go before the renderer
+  atlases_.reset();
   fonts_.reset();
   renderer_.reset();  // before its window
   window_.reset();

@@ -86,6 +86,7 @@ class render_stack final : public engine::world_system {
   double next_recorded_frame_ = 0.0;                         // game time
   std::unique_ptr<engine::render::render_system> drawing_;
   std::unique_ptr<engine::render::text_rasterizer> fonts_;
+  std::unique_ptr<engine::render::atlas_library> atlases_;  // shared by the UI and the ads
   std::unique_ptr<engine::ui::ui_painter> painter_;
   std::unique_ptr<services::house_ad_layer> ads_layer_;
   bool quit_ = false;

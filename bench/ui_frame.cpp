@@ -93,7 +93,8 @@ void draw_list(benchmark::State& state) {
   menu_screen m;
   engine::render::null_renderer gpu;
   engine::render::text_rasterizer fonts;
-  engine::ui::ui_painter painter(*m.ui, gpu, fonts);
+  engine::render::atlas_library atlases(gpu);
+  engine::ui::ui_painter painter(*m.ui, gpu, fonts, atlases);
   std::vector<engine::render::ui_quad> quads;
   run_against_frame(state, [&] {
     quads.clear();

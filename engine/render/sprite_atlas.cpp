@@ -100,4 +100,15 @@ std::optional<sprite_frame> sprite_atlas::sprite(std::string_view sprite) const 
   return sprite_frame{texture_.get(), uv(*r), glm::vec2(r->w, r->h)};
 }
 
+const sprite_atlas* atlas_library::get(const std::filesystem::path& folder, std::string_view name) {
+  const std::filesystem::path key = folder / std::string(name);
+  auto it = atlases_.find(key);
+  if (it == atlases_.end()) {
+    auto loaded = sprite_atlas::load(folder, name);
+    if (loaded && !loaded->upload(renderer_)) loaded.reset();
+    it = atlases_.emplace(key, std::move(loaded)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
 }  // namespace engine::render

@@ -75,4 +75,25 @@ class sprite_atlas {
   owned_texture texture_;
 };
 
+// The atlases drawn with one renderer, each loaded and uploaded once, on
+// first use, and kept for the library's life: every layer that draws
+// sprites (the UI, the house ads) shares the one copy of a sheet, which a
+// software rasteriser keeps in memory (the game's is 48 MB with mipmaps).
+// Must not outlive its renderer. Main thread only.
+class atlas_library {
+ public:
+  explicit atlas_library(renderer& r) : renderer_(r) {}
+  atlas_library(const atlas_library&) = delete;
+  atlas_library& operator=(const atlas_library&) = delete;
+
+  // The atlas NAME of `folder`, uploaded; nullptr when it cannot load or
+  // upload (logged once, the first time).
+  const sprite_atlas* get(const std::filesystem::path& folder, std::string_view name);
+  std::size_t loaded() const { return atlases_.size(); }
+
+ private:
+  renderer& renderer_;
+  std::map<std::filesystem::path, std::optional<sprite_atlas>> atlases_;  // by folder / name
+};
+
 }  // namespace engine::render

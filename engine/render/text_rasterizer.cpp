@@ -73,22 +73,27 @@ text_rasterizer::text_rasterizer(std::filesystem::path font_file) : font_file_(s
 }
 
 text_rasterizer::~text_rasterizer() {
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (font_) TTF_CloseFont(font_);
   if (started_) TTF_Quit();
 }
 
 TTF_Font* text_rasterizer::font(int size) {
   size = std::clamp(size, 1, largest_size);
-  if (auto it = fonts_.find(size); it != fonts_.end()) return it->second;
-  if (!started_) return nullptr;
-  TTF_Font* f = TTF_OpenFontIndex(font_file_.c_str(), size, japanese_face);
-  if (!f) {
-    if (!complained_) log_error("text: cannot open the font " + font_file_.string() + ": " + TTF_GetError());
-    complained_ = true;
+  if (font_ && size == size_) return font_;
+  if (!font_) {
+    if (!started_ || complained_) return nullptr;
+    font_ = TTF_OpenFontIndex(font_file_.c_str(), size, japanese_face);
+    if (!font_) {
+      log_error("text: cannot open the font " + font_file_.string() + ": " + TTF_GetError());
+      complained_ = true;
+      return nullptr;
+    }
+  } else if (TTF_SetFontSize(font_, size) != 0) {
+    log_error("text: cannot set the font to " + std::to_string(size) + " pixels: " + TTF_GetError());
     return nullptr;
   }
-  fonts_.emplace(size, f);
-  return f;
+  size_ = size;
+  return font_;
 }
 
 std::vector<std::string> text_rasterizer::lines(std::string_view text, const text_style& style) {

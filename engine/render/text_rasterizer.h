@@ -3,12 +3,14 @@
 // another file). Several lines (split at '\n'), wrapping to a width, each
 // line aligned left, centred or right within the block.
 //
-// Threads: one thread at a time (SDL_ttf keeps state per font). Fonts open
-// on first use of each size and stay open until the rasterizer ends.
+// Threads: one thread at a time (SDL_ttf keeps state per font). The font
+// opens once, on first use, and is set to each size as text of that size is
+// drawn: each open face of the Japanese font takes about 2.6 MB, and labels
+// scaled with the screen come in dozens of sizes, while text is rasterised
+// only when it changes.
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string_view>
 
 #include <glm/vec4.hpp>
@@ -56,7 +58,8 @@ class text_rasterizer {
   std::filesystem::path font_file_;
   bool started_ = false;
   bool complained_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int size_ = 0;  // the size font_ is set to
 };
 
 }  // namespace engine::render

@@ -44,8 +44,9 @@ render::v_align vertical_of(text_alignment a) {
 
 }  // namespace
 
-ui_painter::ui_painter(ui_system& ui, render::renderer& r, render::text_rasterizer& fonts)
-    : ui_(ui), renderer_(r), texts_(r, fonts) {}
+ui_painter::ui_painter(ui_system& ui, render::renderer& r, render::text_rasterizer& fonts,
+                       render::atlas_library& atlases)
+    : ui_(ui), renderer_(r), texts_(r, fonts), atlases_(atlases) {}
 
 void ui_painter::build_quads(world& w, glm::ivec2 viewport, std::vector<render::ui_quad>& out) {
   std::erase_if(pictures_, [](const auto& p) { return p.second.source.expired(); });
@@ -110,15 +111,10 @@ void ui_painter::add_text(const ui_element& e, const text_label& label,
 
 std::optional<render::sprite_frame> ui_painter::find_sprite(const world& w, const sprite& s,
                                                             const object& where) {
-  auto it = atlases_.find(s.atlas);
-  if (it == atlases_.end()) {
-    auto loaded = render::sprite_atlas::load(w.paths().generated, s.atlas);
-    if (loaded) loaded->upload(renderer_);
-    it = atlases_.emplace(s.atlas, std::move(loaded)).first;
-  }
   // An atlas that did not load was reported by the loader.
-  if (!it->second) return std::nullopt;
-  auto frame = it->second->sprite(s.name);
+  const render::sprite_atlas* atlas = atlases_.get(w.paths().generated, s.atlas);
+  if (!atlas) return std::nullopt;
+  auto frame = atlas->sprite(s.name);
   if (!frame && reported_.insert(s.to_field_text()).second)
     log_error("image on \"" + where.path() + "\": atlas \"" + s.atlas + "\" has no sprite \"" +
               s.name + "\"; drawn as its colour");

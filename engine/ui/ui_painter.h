@@ -4,7 +4,7 @@
 // its label's text, placed in its rectangle by alignment.
 //
 // Atlases load by name from the world's generated-assets folder on first
-// use. A sprite that its atlas lacks is logged once and drawn as the tint
+// use, through the atlas library the painter shares with other layers. A sprite that its atlas lacks is logged once and drawn as the tint
 // alone; an atlas that cannot load is logged once (by the loader) and its
 // sprites are drawn the same way. Fully transparent images are skipped.
 //
@@ -33,7 +33,7 @@ class text_label;
 
 class ui_painter final : public render::ui_layer {
  public:
-  ui_painter(ui_system& ui, render::renderer& r, render::text_rasterizer& fonts);
+  ui_painter(ui_system& ui, render::renderer& r, render::text_rasterizer& fonts, render::atlas_library& atlases);
 
   void build_quads(world& w, glm::ivec2 viewport, std::vector<render::ui_quad>& out) override;
 
@@ -54,7 +54,7 @@ class ui_painter final : public render::ui_layer {
   ui_system& ui_;
   render::renderer& renderer_;
   render::text_cache texts_;
-  std::map<std::string, std::optional<render::sprite_atlas>, std::less<>> atlases_;
+  render::atlas_library& atlases_;
   std::set<std::string, std::less<>> reported_;
   std::map<const render::rgba_image*, picture_texture> pictures_;
 };

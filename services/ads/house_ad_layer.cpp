@@ -24,8 +24,8 @@ constexpr std::string_view showcase[] = {"1", "25", "55"};
 }  // namespace
 
 house_ad_layer::house_ad_layer(engine::world& w, house_ad_network& ads, engine::render::renderer& r,
-                               engine::render::text_rasterizer& fonts)
-    : world_(w), ads_(ads), renderer_(r), texts_(r, fonts) {}
+                               engine::render::text_rasterizer& fonts, engine::render::atlas_library& atlases)
+    : world_(w), ads_(ads), renderer_(r), texts_(r, fonts), atlases_(atlases) {}
 
 glm::vec2 house_ad_layer::viewport() const {
   if (last_viewport_.x > 0.0f && last_viewport_.y > 0.0f) return last_viewport_;
@@ -34,13 +34,9 @@ glm::vec2 house_ad_layer::viewport() const {
 }
 
 std::optional<engine::render::sprite_frame> house_ad_layer::sprite(std::string_view name) {
-  if (!atlas_tried_) {
-    atlas_tried_ = true;
-    atlas_ = engine::render::sprite_atlas::load(world_.paths().generated, "atlas");
-    if (atlas_ && !atlas_->upload(renderer_)) atlas_.reset();
-  }
-  if (!atlas_) return std::nullopt;
-  return atlas_->sprite(name);
+  const engine::render::sprite_atlas* atlas = atlases_.get(world_.paths().generated, "atlas");
+  if (!atlas) return std::nullopt;
+  return atlas->sprite(name);
 }
 
 void house_ad_layer::add_box(std::vector<ui_quad>& out, const screen_box& box, glm::vec4 colour,

@@ -7,8 +7,8 @@
 //
 // Add it to the render system after the game's UI layer, and give it each
 // pointer event before the UI gets it. Sprites come from the atlas "atlas"
-// in the world's generated-assets folder; without it the ads are drawn as
-// plain colours. Must not outlive its renderer or its network. Main thread
+// in the world's generated-assets folder, through the atlas library shared
+// with the game's UI; without it the ads are drawn as plain colours. Must not outlive its renderer or its network. Main thread
 // only.
 #pragma once
 
@@ -29,7 +29,7 @@ namespace services {
 class house_ad_layer final : public engine::render::ui_layer {
  public:
   house_ad_layer(engine::world& w, house_ad_network& ads, engine::render::renderer& r,
-                 engine::render::text_rasterizer& fonts);
+                 engine::render::text_rasterizer& fonts, engine::render::atlas_library& atlases);
 
   void build_quads(engine::world& w, glm::ivec2 viewport, std::vector<engine::render::ui_quad>& out) override;
 
@@ -55,8 +55,7 @@ class house_ad_layer final : public engine::render::ui_layer {
   house_ad_network& ads_;
   engine::render::renderer& renderer_;
   engine::render::text_cache texts_;
-  std::optional<engine::render::sprite_atlas> atlas_;
-  bool atlas_tried_ = false;
+  engine::render::atlas_library& atlases_;
   glm::vec2 last_viewport_{0.0f};
   held held_ = held::nothing;
   std::uint64_t held_banner_ = 0;

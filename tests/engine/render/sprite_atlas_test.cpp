@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sprite_atlas.h"
+#include "tests/engine/render/counting_renderer.h"
 #include "tests/engine/prefs/temp_folder.h"
 
 namespace engine::render {
@@ -100,6 +101,29 @@ TEST_F(atlas_files, upload_hands_the_picture_to_the_renderer_and_frees_it) {
     EXPECT_EQ(gpu.live_textures(), 1u);
   }
   EXPECT_EQ(gpu.live_textures(), 0u) << "the atlas's end releases its texture";
+}
+
+// The UI and the ads draw from one sheet: made once, freed with the
+// library; a missing one is reported once, however often it is asked for.
+TEST_F(atlas_files, a_library_loads_each_atlas_once_for_every_layer) {
+  write_text(folder.path() / "atlas.json", R"({"1": {"x": 0, "y": 0, "w": 32, "h": 32}})");
+  render_test::counting_renderer gpu;
+  {
+    atlas_library shared(gpu);
+    const sprite_atlas* ui = shared.get(folder.path(), "atlas");
+    const sprite_atlas* ads = shared.get(folder.path(), "atlas");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui, ads);
+    EXPECT_EQ(gpu.made, 1);
+    EXPECT_TRUE(ui->pixels().empty());  // handed to the renderer
+    EXPECT_EQ(ui->sprite("1")->texture.value, *gpu.live.begin());
+    take_log_lines();
+    EXPECT_EQ(shared.get(folder.path(), "missing"), nullptr);
+    EXPECT_EQ(shared.get(folder.path(), "missing"), nullptr);
+    EXPECT_EQ(take_log_lines().size(), 1u);
+    EXPECT_EQ(gpu.made, 1);
+  }
+  EXPECT_TRUE(gpu.live.empty());
 }
 
 }  // namespace

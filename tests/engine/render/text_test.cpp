@@ -114,6 +114,19 @@ TEST_F(game_font, lines_align_within_the_wrap_width) {
   }
 }
 
+// One font is set to each size in turn: text drawn at a size after other
+// sizes comes out as it did the first time, at its own height.
+TEST_F(game_font, sizes_in_turn_draw_as_each_size_alone) {
+  const rgba_image small = fonts.render("Coin:1400", sized(20));
+  const rgba_image large = fonts.render("Coin:1400", sized(48));
+  EXPECT_GT(large.height, 2 * small.height);
+  EXPECT_GT(large.width, 2 * small.width);
+  const rgba_image small_again = fonts.render("Coin:1400", sized(20));
+  EXPECT_EQ(small_again.width, small.width);
+  EXPECT_EQ(small_again.height, small.height);
+  EXPECT_EQ(small_again.pixels, small.pixels);
+}
+
 TEST(font_file, a_missing_font_draws_nothing_and_says_why) {
   set_log_echo(false);
   take_log_lines();

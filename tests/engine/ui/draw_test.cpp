@@ -54,13 +54,14 @@ engine::asset_paths paths_with_atlas() {
 struct drawing : ui_test::ui_fixture {
   counting_renderer gpu;
   engine::render::text_rasterizer fonts;
+  engine::render::atlas_library atlases{gpu};
   std::unique_ptr<engine::ui::ui_painter> painter;
 
   drawing() { rt = engine::testing::test_runtime(paths_with_atlas()); }
   ~drawing() override { std::filesystem::remove_all(w->paths().generated); }
   void SetUp() override {
     ui_fixture::SetUp();
-    painter = std::make_unique<engine::ui::ui_painter>(*ui, gpu, fonts);
+    painter = std::make_unique<engine::ui::ui_painter>(*ui, gpu, fonts, atlases);
     load("ui_draw");
   }
   void TearDown() override { painter.reset(); }

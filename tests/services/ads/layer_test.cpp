@@ -17,7 +17,7 @@ class layer : public ads_test::ads_world {
     w.platform().screen_width = int(view.x);
     w.platform().screen_height = int(view.y);
     w.platform().safe_area = {0, 0, view.x, view.y};
-    drawn = std::make_unique<services::house_ad_layer>(w, *network, renderer, fonts);
+    drawn = std::make_unique<services::house_ad_layer>(w, *network, renderer, fonts, atlases);
   }
 
   std::vector<engine::render::ui_quad> draw() {
@@ -51,6 +51,7 @@ class layer : public ads_test::ads_world {
   glm::vec2 view{540.0f, 960.0f};
   engine::render::null_renderer renderer;
   engine::render::text_rasterizer fonts;
+  engine::render::atlas_library atlases{renderer};
   std::unique_ptr<services::house_ad_layer> drawn;
 };
 
