@@ -4,7 +4,8 @@
 // quality level, so the renderer is measured on what players see rather
 // than on a made-up scene (render_frame stays as the floor).
 //
-//   render_replay FOLDER [--levels=0,1,2] [--frames=N] [--picture=N:FILE]
+//   render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]
+//                 [--without=glass,shadows,backdrop,ui,lines]
 //
 // A window of the recorded size (the X display where there is one, else
 // SDL's offscreen driver), llvmpipe on two threads unless LP_NUM_THREADS
@@ -17,7 +18,9 @@
 // percentile of the worst game minute, the CPU time of all threads per
 // frame, and what the frames hold. --picture writes frame N (from 0) as
 // drawn at the first level to a PNG, to compare with the game's own
-// screenshot at that game time.
+// screenshot at that game time. --without leaves parts out of every frame,
+// to see what each costs: the see-through meshes, every shadow (no mesh
+// casts or gets one), the backdrop, the UI quads, the lines.
 #include <stdlib.h>
 #include <time.h>
 
@@ -63,9 +66,11 @@ double percentile(std::vector<double> v, double p) {
 struct options {
   std::string folder;
   std::vector<int> levels{0, 1, 2};
+  int from = 0;    // the first frame replayed
   int frames = 0;  // 0: all
   int picture_frame = -1;
   std::string picture_file;
+  std::string without;  // comma-separated parts left out
 };
 
 bool parse(int argc, char** argv, options& o) {
@@ -74,6 +79,8 @@ bool parse(int argc, char** argv, options& o) {
       o.levels.clear();
       for (const char* p = argv[i] + 9; *p; ++p)
         if (*p >= '0' && *p <= '2') o.levels.push_back(*p - '0');
+    } else if (std::strncmp(argv[i], "--from=", 7) == 0) {
+      o.from = std::max(0, std::atoi(argv[i] + 7));
     } else if (std::strncmp(argv[i], "--frames=", 9) == 0) {
       o.frames = std::max(1, std::atoi(argv[i] + 9));
     } else if (std::strncmp(argv[i], "--picture=", 10) == 0) {
@@ -81,6 +88,8 @@ bool parse(int argc, char** argv, options& o) {
       if (!colon) return false;
       o.picture_frame = std::atoi(argv[i] + 10);
       o.picture_file = colon + 1;
+    } else if (std::strncmp(argv[i], "--without=", 10) == 0) {
+      o.without = argv[i] + 10;
     } else if (argv[i][0] != '-' && o.folder.empty()) {
       o.folder = argv[i];
     } else {
@@ -98,11 +107,34 @@ struct play {
   std::map<std::uint32_t, rgba_image> images;
   std::map<std::uint32_t, texture_use> uses;
   std::map<std::uint32_t, model_data> models;
+  std::vector<recorded_texture> carried;  // made before --from
 };
+
+bool leave_out(const std::string& parts, play& p, std::string& error) {
+  std::size_t from = 0;
+  while (from < parts.size()) {
+    const std::size_t comma = std::min(parts.find(',', from), parts.size());
+    const std::string part = parts.substr(from, comma - from);
+    from = comma + 1;
+    for (recorded_frame& f : p.frames) {
+      if (part == "glass") std::erase_if(f.scene.meshes, [](const mesh_instance& m) { return m.colour.a < 1.0f; });
+      else if (part == "shadows") for (mesh_instance& m : f.scene.meshes) m.shadow = shadow_kind::none;
+      else if (part == "backdrop") f.scene.background.reset();
+      else if (part == "ui") f.quads.clear();
+      else if (part == "lines") f.scene.lines.clear();
+      else {
+        error = "--without knows glass, shadows, backdrop, ui and lines, not \"" + part + "\"";
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 bool read_play(const options& o, play& p, std::string& error) {
   frame_recording_reader reader;
   if (!reader.open(o.folder, error)) return false;
+  int read = 0;
   while (auto f = reader.next()) {
     for (const recorded_texture& t : f->new_textures) {
       auto image = reader.texture(t.number);
@@ -122,6 +154,14 @@ bool read_play(const options& o, play& p, std::string& error) {
       }
       p.models[m.number] = std::move(*model);
     }
+    // Frames before --from are read for their textures and models only; the
+    // first replayed frame then makes every texture still shown.
+    if (read++ < o.from) {
+      for (const recorded_texture& t : f->new_textures) p.carried.push_back(t);
+      continue;
+    }
+    f->new_textures.insert(f->new_textures.begin(), p.carried.begin(), p.carried.end());
+    p.carried.clear();
     for (const ui_quad& q : f->quads)
       if (q.texture) p.last_use[q.texture.value] = p.frames.size();
     p.frames.push_back(std::move(*f));
@@ -135,11 +175,12 @@ bool read_play(const options& o, play& p, std::string& error) {
     error = "the recording holds no frame";
     return false;
   }
-  return true;
+  return leave_out(o.without, p, error);
 }
 
 struct level_result {
   std::vector<double> ms;
+  double triangles = 0.0, shadow_triangles = 0.0, draws = 0.0;  // per frame, on average
   double cpu_per_frame = 0.0;
   double worst_minute_p95 = 0.0;
   int worst_minute = 0;
@@ -187,9 +228,16 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
     draw(i);
     if (i + 1 == p.frames.size()) glFinish();
     r.ms.push_back(ms_since(t));
+    const frame_stats stats = gl.last_frame_stats();
+    r.triangles += stats.triangles;
+    r.shadow_triangles += stats.shadow_triangles;
+    r.draws += stats.mesh_draw_calls + stats.shadow_draw_calls + stats.ui_draw_calls;
     by_minute[static_cast<int>((p.frames[i].game_time - start) / 60.0)].push_back(r.ms.back());
   }
   r.cpu_per_frame = (process_cpu_ms() - cpu_before) / double(p.frames.size());
+  r.triangles /= double(p.frames.size());
+  r.shadow_triangles /= double(p.frames.size());
+  r.draws /= double(p.frames.size());
   for (const auto& [minute, times] : by_minute) {
     const double p95 = percentile(times, 0.95);
     if (p95 > r.worst_minute_p95) {
@@ -244,17 +292,18 @@ int main(int argc, char** argv) {
               o.folder.c_str(), p.frames.size(), p.frames.back().game_time - p.frames.front().game_time,
               win->video_driver().c_str(), gl->software() ? " (software rasteriser)" : "", getenv("LP_NUM_THREADS"),
               win->drawable_size().x, win->drawable_size().y);
-  std::printf("frames hold %.0f mesh instances on average (at most %zu) and %.0f UI quads\n\n",
-              double(instances) / double(p.frames.size()), most_instances, double(quads) / double(p.frames.size()));
-  std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms | worst minute's p95 | CPU, all threads |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf("frames hold %.0f mesh instances on average (at most %zu) and %.0f UI quads%s%s\n\n",
+              double(instances) / double(p.frames.size()), most_instances, double(quads) / double(p.frames.size()),
+              o.without.empty() ? "" : "; left out: ", o.without.c_str());
+  std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms | worst minute's p95 | CPU, all threads | triangles (into the shadow map) | draws |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
   for (int level : o.levels) {
     const level_result r = replay(*gl, p, level, o);
     o.picture_file.clear();
     const double p95 = percentile(r.ms, 0.95);
-    std::printf("| %d | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms (minute %d) | %.2f ms |\n", level,
-                percentile(r.ms, 0.5), p95, *std::max_element(r.ms.begin(), r.ms.end()), p95 / frame_budget_ms,
-                r.worst_minute_p95, r.worst_minute, r.cpu_per_frame);
+    std::printf("| %d | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms (minute %d) | %.2f ms | %.0f (%.0f) | %.0f |\n",
+                level, percentile(r.ms, 0.5), p95, *std::max_element(r.ms.begin(), r.ms.end()), p95 / frame_budget_ms,
+                r.worst_minute_p95, r.worst_minute, r.cpu_per_frame, r.triangles, r.shadow_triangles, r.draws);
     std::fflush(stdout);
   }
   gl.reset();

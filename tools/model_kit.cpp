@@ -18,12 +18,17 @@ glm::vec3 around_y(float radius, float y, float angle) {
 }  // namespace
 
 int fineness::around(int full) const {
-  // Full, about 60 %, about 40 %; never fewer than 8, and a multiple of four
-  // so every level reaches its full size on the x and z axes.
-  const float scale = level <= 0 ? 1.0f : level == 1 ? 0.6f : 0.4f;
+  // Full, a half, a quarter; never fewer than 8, and a multiple of four so
+  // every level reaches its full size on the x and z axes. The coarser
+  // levels are what a machine full of prizes draws (a prize 30 to 90 pixels
+  // across), where a software rasteriser pays for every triangle whatever
+  // its size: a prize's reduced level is a few hundred triangles.
+  const float scale = level <= 0 ? 1.0f : level == 1 ? 0.5f : 0.25f;
   const int n = std::max(8, int(std::lround(float(full) * scale)));
   return (n + 3) / 4 * 4;
 }
+
+int fineness::rows(int full) const { return std::max(1, full >> std::clamp(level, 0, 2)); }
 
 void model_builder::push(const glm::mat4& m) { stack_.push_back(stack_.back() * m); }
 
@@ -123,7 +128,7 @@ void model_builder::ellipsoid(glm::vec3 centre, glm::vec3 radii, int segments, c
 void model_builder::rounded_box(glm::vec3 centre, glm::vec3 half, float radius, const painter& paint) {
   radius = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
   const glm::vec3 inner = half - glm::vec3(radius);
-  const int n = std::max(2, fine_.around(8) / 2);
+  const int n = fine_.rows(4);  // cells along each face's side: 4, 2, 1
   // Each face a grid of points on the box, pulled onto the rounded surface.
   for (int axis = 0; axis < 3; ++axis)
     for (float side : {-1.0f, 1.0f}) {
@@ -154,9 +159,15 @@ void model_builder::rounded_box(glm::vec3 centre, glm::vec3 half, float radius, 
     }
 }
 
-void model_builder::tube(const std::vector<glm::vec3>& path, float radius, int segments, const painter& paint) {
-  if (path.size() < 2) return;
-  const int seg = std::max(6, fine_.around(segments) / 2);
+void model_builder::tube(const std::vector<glm::vec3>& full_path, float radius, int segments, const painter& paint) {
+  if (full_path.size() < 2) return;
+  // The coarsest level follows every other point of the path (both ends
+  // kept): a thin tube there is a pixel or two wide.
+  std::vector<glm::vec3> path;
+  const std::size_t step = fine_.level >= 2 ? 2 : 1;
+  for (std::size_t i = 0; i < full_path.size(); i += step) path.push_back(full_path[i]);
+  if (path.back() != full_path.back()) path.push_back(full_path.back());
+  const int seg = std::max(fine_.level >= 2 ? 4 : 6, fine_.around(segments) / 2);
   const auto base = std::uint32_t(mesh_.vertices.size());
   glm::vec3 side = glm::cross(path[1] - path[0], glm::vec3(0.0f, 1.0f, 0.0f));
   if (glm::length(side) < 1e-6f) side = glm::cross(path[1] - path[0], glm::vec3(1.0f, 0.0f, 0.0f));

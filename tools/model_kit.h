@@ -37,6 +37,8 @@ using painter = std::function<finish(glm::vec3 local)>;
 struct fineness {
   int level = 0;
   int around(int full) const;
+  // Rows of a flat grid at this level: full, a half, a quarter, at least 1.
+  int rows(int full) const;
 };
 
 class model_builder {

@@ -1,9 +1,11 @@
 #include "engine/render/gl_mesh_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/camera_math.h"
@@ -186,6 +188,23 @@ void world_box(const glm::mat4& model, glm::vec3 centre, glm::vec3 half, glm::ve
   world_half = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
 }
 
+// The six planes of what the camera sees, from its view-projection: a box
+// wholly outside one of them is not drawn (the shadow map still gets it).
+struct view_frustum {
+  std::array<glm::vec4, 6> planes;
+  explicit view_frustum(const glm::mat4& m) {
+    const glm::vec4 row[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    planes = {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+  }
+  bool sees(glm::vec3 centre, glm::vec3 half) const {
+    for (const glm::vec4& p : planes) {
+      const glm::vec3 n(p);
+      if (glm::dot(n, centre) + p.w + glm::dot(glm::abs(n), half) < 0.0f) return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create() {
@@ -233,8 +252,8 @@ gl_mesh_pass::lit_program* gl_mesh_pass::program_for(const quality_preset& quali
 
 gl_mesh_pass::~gl_mesh_pass() {
   for (auto& m : meshes_) {
-    const GLuint arrays[] = {m.vertex_array, m.clear_vertex_array};
-    glDeleteVertexArrays(2, arrays);
+    const GLuint arrays[] = {m.vertex_array, m.clear_vertex_array, m.shadow_vertex_array};
+    glDeleteVertexArrays(3, arrays);
     const GLuint buffers[] = {m.vertices, m.indices};
     glDeleteBuffers(2, buffers);
   }
@@ -254,10 +273,14 @@ int gl_mesh_pass::upload(const mesh_data& data) {
                GL_STATIC_DRAW);
   m.instances = std::make_unique<gl_stream>();
   m.see_through = std::make_unique<gl_stream>();
+  m.shadows = std::make_unique<gl_stream>();
   // One vertex array for each instance stream: the streams keep their
-  // buffers, so neither array is pointed anew in a frame.
+  // buffers, so no array is pointed anew in a frame.
   const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-  for (GLuint* array : {&m.vertex_array, &m.clear_vertex_array}) {
+  const std::pair<GLuint*, gl_stream*> arrays[] = {
+      {&m.vertex_array, m.instances.get()}, {&m.clear_vertex_array, m.see_through.get()},
+      {&m.shadow_vertex_array, m.shadows.get()}};
+  for (auto [array, stream] : arrays) {
     glGenVertexArrays(1, array);
     glBindVertexArray(*array);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
@@ -267,7 +290,7 @@ int gl_mesh_pass::upload(const mesh_data& data) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(mesh_vertex), at(offsetof(mesh_vertex, colour)));
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(mesh_vertex), at(offsetof(mesh_vertex, surface)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBindBuffer(GL_ARRAY_BUFFER, (array == &m.vertex_array ? m.instances : m.see_through)->buffer());
+    glBindBuffer(GL_ARRAY_BUFFER, stream->buffer());
     set_float_attributes(4, {4, 4, 4, 4, 3, 3, 3, 4, 2}, 1);
   }
   glBindVertexArray(0);
@@ -315,7 +338,7 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
   for (auto& m : meshes_) {
     m.batch.clear();
     m.clear_batch.clear();
-    m.casters = 0;
+    m.shadow_batch.clear();
   }
   footprints_.clear();
   any_caster_ = false;
@@ -330,7 +353,6 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
   std::stable_sort(by_depth_.begin(), by_depth_.end(),
                    [](const depth_key& a, const depth_key& b) { return a.depth < b.depth; });
 
-  non_casters_.clear();
   const auto level_for = [&](const mesh_entry& entry, const mesh_instance& instance, float depth) {
     // How large the instance looks: its largest side, in pixels, at the
     // depth of its centre. Nothing at or behind the eye plane is small.
@@ -344,42 +366,44 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     return instance_data{instance.model, normal_matrix(instance.model), instance.colour,
                          {instance.material.shininess, instance.material.emissive}};
   };
+  const view_frustum frustum(view_projection);
   for (const depth_key& key : by_depth_) {
     const mesh_instance& instance = scene.meshes[key.index];
     const mesh_entry& entry = *entry_for(instance);
-    mesh_buffers& m = meshes_[std::size_t(entry.slot_of_level[std::size_t(level_for(entry, instance, key.depth))])];
     if (instance.colour.a < 0.999f) continue;  // see-through: below, furthest first
-    if (instance.shadow == shadow_kind::none) {
-      non_casters_.push_back(key.index);
-      continue;
-    }
-    m.batch.push_back(data_of(instance));
-    m.casters += 1;
     glm::vec3 centre, half;
     world_box(instance.model, entry.centre, entry.half_extent, centre, half);
+    const bool seen = frustum.sees(centre, half);
+    const bool casts = instance.shadow != shadow_kind::none;
+    if (!seen && !casts) continue;
+    const instance_data data = data_of(instance);
+    if (seen) {
+      const auto level = std::size_t(level_for(entry, instance, key.depth));
+      meshes_[std::size_t(entry.slot_of_level[level])].batch.push_back(data);
+    }
+    if (!casts) continue;
+    const auto coarsest = std::size_t(mesh_detail_count - 1);
+    meshes_[std::size_t(entry.slot_of_level[coarsest])].shadow_batch.push_back(data);
     caster_low_ = glm::min(caster_low_, centre - half);
     caster_high_ = glm::max(caster_high_, centre + half);
     any_caster_ = true;
     if (instance.shadow == shadow_kind::contact)
       footprints_.push_back({centre - glm::vec3(0.0f, half.y, 0.0f), glm::vec2(half.x, half.z)});
   }
-  for (std::size_t index : non_casters_) {
-    const mesh_instance& instance = scene.meshes[index];
-    const mesh_entry& entry = *entry_for(instance);
-    const float depth = view_depth(glm::vec3(instance.model[3]), view_projection);
-    meshes_[std::size_t(entry.slot_of_level[std::size_t(level_for(entry, instance, depth))])].batch.push_back(
-        data_of(instance));
-  }
   for (auto it = by_depth_.rbegin(); it != by_depth_.rend(); ++it) {
     const mesh_instance& instance = scene.meshes[it->index];
     if (instance.colour.a >= 0.999f) continue;
     const mesh_entry& entry = *entry_for(instance);
+    glm::vec3 centre, half;
+    world_box(instance.model, entry.centre, entry.half_extent, centre, half);
+    if (!frustum.sees(centre, half)) continue;
     meshes_[std::size_t(entry.slot_of_level[std::size_t(level_for(entry, instance, it->depth))])].clear_batch.push_back(
         data_of(instance));
   }
   for (auto& m : meshes_) {
     if (!m.batch.empty()) m.instances->upload(GL_ARRAY_BUFFER, m.batch);
     if (!m.clear_batch.empty()) m.see_through->upload(GL_ARRAY_BUFFER, m.clear_batch);
+    if (!m.shadow_batch.empty()) m.shadows->upload(GL_ARRAY_BUFFER, m.shadow_batch);
   }
 }
 
@@ -395,11 +419,11 @@ std::optional<glm::mat4> gl_mesh_pass::draw_shadow_map(const scene_draw_list& sc
   // depth, which keeps stripes of false shadow off it.
   glCullFace(GL_FRONT);
   for (auto& m : meshes_) {
-    if (m.casters == 0) continue;
-    glBindVertexArray(m.vertex_array);
-    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(m.casters));
+    if (m.shadow_batch.empty()) continue;
+    glBindVertexArray(m.shadow_vertex_array);
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(m.shadow_batch.size()));
     stats.shadow_draw_calls += 1;
-    stats.shadow_triangles += m.triangles * int(m.casters);
+    stats.shadow_triangles += m.triangles * int(m.shadow_batch.size());
   }
   glCullFace(GL_BACK);
   glBindVertexArray(0);

@@ -77,10 +77,15 @@ class gl_mesh_pass {
     std::unique_ptr<gl_stream> instances, see_through;
     GLsizei index_count = 0;
     int triangles = 0;
-    // This frame's opaque instances, the shadow casters first; reused.
+    // This frame's opaque instances, nearest first; reused.
     std::vector<instance_data> batch;
-    std::size_t casters = 0;
     std::vector<instance_data> clear_batch;  // see-through, furthest first
+    // The shadow casters drawn with this mesh into the shadow map: every
+    // caster at its coarsest level, which a map's texels cannot tell from
+    // the finest.
+    std::vector<instance_data> shadow_batch;
+    GLuint shadow_vertex_array = 0;
+    std::unique_ptr<gl_stream> shadows;
   };
   // A drawable thing: a built-in shape or a model, with a slot per level.
   struct mesh_entry {
@@ -115,7 +120,6 @@ class gl_mesh_pass {
   gl_program depth_only_;
   GLint depth_view_projection_;
   std::vector<depth_key> by_depth_;  // this frame's instances, reused
-  std::vector<std::size_t> non_casters_;  // reused
   std::vector<mesh_buffers> meshes_;
   std::array<mesh_entry, mesh_kind_count> shapes_;
   std::vector<mesh_entry> models_;  // model id n is entry n - 1

@@ -47,6 +47,7 @@ void gl_renderer::set_quality(int level) { quality_ = std::clamp(level, lowest_q
 
 void gl_renderer::begin_frame(const frame_area& area, glm::vec4 clear_colour) {
   if (!sequence_.begin()) return;
+  present_last_frame();
   area_ = area;
   area_.drawable = glm::max(area.drawable, glm::ivec2(1));
   area_.size = glm::max(area.size, glm::ivec2(1));
@@ -131,9 +132,20 @@ std::optional<rgba_image> gl_renderer::capture() {
 void gl_renderer::end_frame() {
   if (!sequence_.end()) return;
   report_gl_errors();
+  // The driver starts drawing now and the frame is presented when the next
+  // begins: the game's next frame (its physics, its lists) runs while this
+  // one is drawn, instead of waiting for the picture where presenting
+  // waits for it (an X window on a software rasteriser).
+  glFlush();
+  present_pending_ = true;
+  last_stats_ = stats_;
+}
+
+void gl_renderer::present_last_frame() {
+  if (!present_pending_) return;
+  present_pending_ = false;
   window_.present();
   keep_one_frame_in_flight();
-  last_stats_ = stats_;
 }
 
 void gl_renderer::keep_one_frame_in_flight() {

@@ -73,6 +73,8 @@ class gl_renderer final : public renderer {
   gl_renderer(window& target, bool software, bool multisample, passes p);
   void report_gl_errors();
   void keep_one_frame_in_flight();
+  // Presents the frame that end_frame left drawing, if any.
+  void present_last_frame();
 
   window& window_;
   std::unique_ptr<gl_mesh_pass> meshes_;
@@ -93,6 +95,7 @@ class gl_renderer final : public renderer {
   frame_stats stats_, last_stats_;
   bool reported_gl_error_ = false;
   GLsync last_frame_drawn_ = nullptr;  // the fence after the last present
+  bool present_pending_ = false;       // a frame ended and not yet presented
 };
 
 }  // namespace engine::render

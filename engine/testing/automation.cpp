@@ -1,6 +1,9 @@
 #include "engine/testing/automation.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 
 #include "engine/core/log.h"
 
@@ -69,6 +72,20 @@ automation::automation(world& w) : w_(w) {
     frame();
     if (w_.active_scene() != a) throw command_error("scene \"" + std::string(a) + "\" did not load");
   });
+  // What the frames since the last ask cost in wall time: the drawing
+  // side's share shows here in a windowed run, where a frame also waits for
+  // the picture before it.
+  add_command("frame-times", [this](std::string_view a, std::ostream& out) {
+    if (!a.empty()) throw command_error("usage: frame-times");
+    std::vector<double> ms;
+    ms.swap(frame_ms_);
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(q * double(ms.size() - 1) + 0.5)]; };
+    char line[128];
+    std::snprintf(line, sizeof line, "frames %zu median %.2f p95 %.2f worst %.2f\n", ms.size(), at(0.5), at(0.95),
+                  ms.empty() ? 0.0 : ms.back());
+    out << line;
+  });
   add_command("frames", [this](std::string_view a, std::ostream&) {
     const double n = parse_number_arg(a, "frames");
     if (n < 0 || n != static_cast<long long>(n)) throw command_error("frames takes a whole number");
@@ -135,7 +152,11 @@ automation::automation(world& w) : w_(w) {
 
 void automation::add_command(std::string name, handler h) { commands_[std::move(name)] = std::move(h); }
 
-void automation::frame() { w_.frame(frame_seconds); }
+void automation::frame() {
+  const auto start = std::chrono::steady_clock::now();
+  w_.frame(frame_seconds);
+  frame_ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
 
 automation::target automation::resolve_field(std::string_view path) {
   // CLASS.FIELD, CLASS.FIELD[i] or CLASS.FIELD[i,j]

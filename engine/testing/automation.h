@@ -3,7 +3,7 @@
 //
 //   load SCENE | frames N | seconds S | scene
 //   get CLASS.FIELD[i] | get CLASS.FIELD[i,j] | set CLASS.FIELD VALUE
-//   call CLASS.OPERATION | find NAME | owner CLASS | log
+//   call CLASS.OPERATION | find NAME | owner CLASS | log | frame-times
 //
 // Other parts of the engine and the game add commands in the same grammar
 // with add_command. Frames advance exactly 1/60 s of real time each, so runs
@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -58,6 +59,8 @@ class automation {
 
   world& w_;
   std::map<std::string, handler, std::less<>> commands_;
+  // Wall milliseconds of each frame since the last `frame-times`.
+  std::vector<double> frame_ms_;
 };
 
 // Splits "a b c" at single spaces; empty pieces are kept.

@@ -134,6 +134,31 @@ TEST_F(gl_test, meshes_of_a_kind_and_size_share_one_draw) {
   EXPECT_TRUE(take_log_lines().empty()) << "no GL errors";
 }
 
+// What the camera cannot see is not drawn, but still casts its shadow into
+// view; a body half in view is drawn.
+TEST_F(gl_test, meshes_out_of_view_are_left_out_but_cast_shadows) {
+  struct place_case {
+    const char* name;
+    glm::vec3 at;
+    bool drawn;
+  };
+  // The camera at z = 5 looks down -z with a 60 degree view: at depth five
+  // it sees about 3.2 across and 5.8 up.
+  const place_case places[] = {
+      {"in the middle", {0.0f, 0.0f, 0.0f}, true},      {"behind the camera", {0.0f, 0.0f, 8.0f}, false},
+      {"far to the left", {-20.0f, 0.0f, 0.0f}, false},  {"above the view", {0.0f, 12.0f, 0.0f}, false},
+      {"past the far plane", {0.0f, 0.0f, -200.0f}, false}, {"half over the edge", {-1.7f, 0.0f, 0.0f}, true},
+  };
+  for (const auto& p : places) {
+    auto scene = looking_at_origin();
+    scene.meshes.push_back(lit(mesh_kind::box, glm::translate(glm::mat4(1.0f), p.at)));
+    draw(&scene);
+    const auto stats = gl_->last_frame_stats();
+    EXPECT_EQ(stats.mesh_instances, p.drawn ? 1 : 0) << p.name;
+    EXPECT_EQ(stats.shadow_draw_calls, 1) << p.name;
+  }
+}
+
 // A shape seen small is drawn with fewer triangles; how small counts in the
 // 3D picture's pixels, so a quality with a smaller picture goes coarser
 // sooner. The test screen is 192 pixels high with a 60 degree view: a
