@@ -82,7 +82,7 @@ automation::automation(world& w) : w_(w) {
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(q * double(ms.size() - 1) + 0.5)]; };
     char line[128];
-    std::snprintf(line, sizeof line, "frames %zu median %.2f p95 %.2f worst %.2f\n", ms.size(), at(0.5), at(0.95),
+    std::snprintf(line, sizeof line, "frames %zu median %.3f p95 %.3f worst %.3f\n", ms.size(), at(0.5), at(0.95),
                   ms.empty() ? 0.0 : ms.back());
     out << line;
   });

@@ -205,3 +205,30 @@ TEST_F(game_run, bad_options_are_refused_with_a_message) {
 }
 
 }  // namespace
+
+namespace {
+
+// frame-times counts the frames since it was last asked, with times that
+// are real durations in order; asking again starts a new count.
+TEST_F(game_run, frame_times_count_the_frames_since_the_last_ask) {
+  const auto r = run("frame-times\nframes 30\nframe-times\nframe-times\nseconds 1\nframe-times\nframe-times extra\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("usage: frame-times"), std::string::npos) << r.err;
+  const auto out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].rfind("frames ", 0), 0u) << out[0];
+  std::istringstream line(out[1]);
+  std::string frames, median, p95, worst;
+  std::size_t count = 0;
+  double m = -1, p = -1, w = -1;
+  line >> frames >> count >> median >> m >> p95 >> p >> worst >> w;
+  EXPECT_EQ(frames + median + p95 + worst, "framesmedianp95worst") << out[1];
+  EXPECT_EQ(count, 30u);
+  EXPECT_GE(m, 0.0);
+  EXPECT_LE(m, p);
+  EXPECT_LE(p, w);
+  EXPECT_EQ(out[2], "frames 0 median 0.000 p95 0.000 worst 0.000");
+  EXPECT_EQ(out[3].rfind("frames 60 ", 0), 0u) << out[3];
+}
+
+}  // namespace
