@@ -145,6 +145,13 @@ bool host::open_windowed() {
   return true;
 }
 
+void host::open_headless() {
+  automation_ = std::make_unique<engine::automation>(*world_);
+  add_commands(*automation_);
+  world_->load_scene(opts_.scene);
+  automation_->frame();
+}
+
 bool host::step() {
   if (world_->quit_requested()) return false;
   const auto now = clock::now();

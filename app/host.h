@@ -34,6 +34,10 @@ class host {
   // pace; false once the game asked to quit.
   bool open_windowed();
   bool step();
+  // The same without a window (a browser tab's --headless, for figures):
+  // the first scene and its first frame; later frames come only from the
+  // automation's commands.
+  void open_headless();
   engine::automation& commands() { return *automation_; }
 
  private:

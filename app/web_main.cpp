@@ -1,6 +1,8 @@
 // pelmo in a browser tab. The page (web/shell.html) passes the options from
 // its address (?lang=en&seed=3 is --lang en --seed 3) and calls main once;
 // from then on the browser calls one game step per animation frame.
+// ?headless runs no window and no steps of its own, only the scripts' frames
+// (for figures of the game's own cost in the page).
 //
 // The page reaches the game through the functions exported below: a script
 // of automation commands runs between two steps, line by line, exactly as
@@ -98,6 +100,7 @@ class page_script {
 };
 
 std::unique_ptr<pelmo_app::host> the_host;
+bool headless = false;
 page_script script;
 std::string last_result;
 
@@ -107,7 +110,7 @@ void tick() {
   if (script.running()) {
     script.tick(the_host->commands());
     if (!script.running()) last_result = script.result();
-  } else {
+  } else if (!headless) {  // headless, only the scripts' commands run frames
     const bool going_on = the_host->step();
     // The moment the first picture is drawn, for the page's load figure.
     EM_ASM({ if (Module.pelmoFirstFrameMs === undefined) Module.pelmoFirstFrameMs = performance.now(); });
@@ -145,13 +148,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto opts = pelmo_app::parse_options(args, error);
-  if (!opts || opts->headless || opts->script || opts->screenshot) {
-    std::cerr << "pelmo: " << (opts ? "the page runs the game windowed; scripts come from the page"
-                                    : error) << "\n";
+  if (!opts || opts->script || opts->screenshot) {
+    std::cerr << "pelmo: " << (opts ? "scripts and screenshots come from the page (Module.pelmoRun)" : error)
+              << "\n";
     return 2;
   }
   the_host = std::make_unique<pelmo_app::host>(*opts);
-  if (!the_host->open_windowed()) return 1;
+  headless = opts->headless;
+  if (headless) the_host->open_headless();
+  else if (!the_host->open_windowed()) return 1;
   emscripten_set_main_loop(tick, 0, false);
   return 0;
 }

@@ -4,8 +4,9 @@
 // - the download: every file of the site, raw and gzip -9
 // - time from navigation to the first drawn frame, median of 5 fresh loads
 // - a stage's frame cost: one script (a paid play of stage 1, then 600
-//   frames) run in the page and by the desktop build, windowed on its
-//   offscreen driver and headless, in turns, 3 times each
+//   frames) run in the page and by the desktop build, each drawn (the page
+//   on Chromium's SwiftShader, the desktop on its offscreen driver) and
+//   headless, in turns, 3 times each
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -39,10 +40,10 @@ function nativeFrameMs(headless) {
   return (stamps[1] - stamps[0]) / FRAMES;
 }
 
-async function pageFrameMs(browser) {
+async function pageFrameMs(browser, headless) {
   const context = await browser.createBrowserContext();
   try {
-    const { page } = await open(context, '?lang=en&seed=1');
+    const { page } = await open(context, `?lang=en&seed=1${headless ? '&headless' : ''}`);
     await run(page, PLAY);
     return await page.evaluate(async (n) => {
       const t0 = performance.now();
@@ -74,17 +75,20 @@ async function pageFrameMs(browser) {
       await context.close();
     }
     console.log(`first drawn frame: median ${median(first).toFixed(0)} ms (${first.map((x) => x.toFixed(0)).join(', ')})`);
-    const page = [], windowed = [], headless = [];
+    const page = [], pageHeadless = [], windowed = [], headless = [];
     for (let i = 0; i < 3; ++i) {
-      page.push(await pageFrameMs(browser));
+      page.push(await pageFrameMs(browser, false));
+      pageHeadless.push(await pageFrameMs(browser, true));
       if (NATIVE) { windowed.push(nativeFrameMs(false)); headless.push(nativeFrameMs(true)); }
     }
     const show = (xs) => `${median(xs).toFixed(2)} ms (${xs.map((x) => x.toFixed(2)).join(', ')})`;
     console.log(`stage 1 frame in the page: ${show(page)}`);
+    console.log(`stage 1 frame in the page, headless: ${show(pageHeadless)}`);
     if (NATIVE) {
       console.log(`stage 1 frame, desktop windowed offscreen: ${show(windowed)}`);
       console.log(`stage 1 frame, desktop headless: ${show(headless)}`);
       console.log(`page over desktop windowed: ${(median(page) / median(windowed)).toFixed(2)}x`);
+      console.log(`page over desktop, headless: ${(median(pageHeadless) / median(headless)).toFixed(2)}x`);
     }
   } finally { await browser.close(); }
 })();

@@ -212,9 +212,14 @@ function compare(a, b) {
 
 describe('the same frames as the desktop build', { skip: !NATIVE && 'PELMO_NATIVE_GAME is not set' }, () => {
   // One script drives both builds from a fresh data folder.
+  // Stage 1 at every quality level: the level is the menu's setting, kept
+  // by the platform across the scene change.
+  const atQuality = (q) => `load saisyo\nset silderr3.s3 ${q}\ncall silderr3.henkou\nload stage1\nframes 120`;
   const cases = [
     { name: 'menu', script: 'load saisyo\nframes 90' },
     { name: 'stage1', script: 'load stage1\nframes 120' },
+    { name: 'stage1-quality0', script: atQuality(0) },
+    { name: 'stage1-quality1', script: atQuality(1) },
   ];
   let browser;
   before(async () => { browser = await launch(); });
@@ -234,6 +239,8 @@ describe('the same frames as the desktop build', { skip: !NATIVE && 'PELMO_NATIV
       try {
         const { page } = await open(context, '?lang=en&seed=1');
         await answers(page, `${c.script}\nscreenshot /tmp/shot.png`);
+        const renderer = (await answers(page, 'log')).filter((l) => l.startsWith('error renderer'));
+        assert.deepEqual(renderer, []);
         const bytes = await page.evaluate(() => Array.from(FS.readFile('/tmp/shot.png')));
         const webFile = path.join(SHOTS, `${c.name}-web.png`);
         fs.writeFileSync(webFile, Buffer.from(bytes));
