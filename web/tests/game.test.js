@@ -182,6 +182,21 @@ describe('the date service from the page', { skip: !SERVER && 'PELMO_TEST_SERVER
     } finally { await browser.close(); }
   });
 
+  it('pauses while the tab is hidden and checks the date again when it is shown', async () => {
+    const browser = await launch();
+    try {
+      const { page } = await open(browser, `?lang=en&server=${encodeURIComponent(SERVER)}`);
+      await answers(page, 'net-wait\nlog');  // the first check, and the log read
+      const other = await browser.newPage();
+      await other.bringToFront();  // the game's tab goes to the background
+      await page.waitForFunction('document.visibilityState === "hidden"');
+      await page.bringToFront();
+      await page.waitForFunction('document.visibilityState === "visible"');
+      const log = await answers(page, 'frames 1\nnet-wait\nlog');
+      assert.ok(log.some((l) => l.includes('2026/12/24')), `no new date check after the pause:\n${log.join('\n')}`);
+    } finally { await browser.close(); }
+  });
+
   it('plays from the maker\'s server itself, one origin for the page and the date', async () => {
     const browser = await launch();
     try {
