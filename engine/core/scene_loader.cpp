@@ -153,9 +153,36 @@ class builder {
   }
 
   // scope: the template copy whose file the entry was written in (nullptr:
-  // the scene file). A template's root is its own scope.
+  // the scene file). A template's root is its own scope. Children are built
+  // from a list of their own rather than by recursion, so a deep tree cannot
+  // run out of stack: parents before children, each family in file order.
   object* build(const json& entry, object* parent, object* scope, const std::string& file,
                 bool template_root = false) {
+    struct pending_entry {
+      const json* entry;
+      object* parent;
+      object* scope;
+      bool template_root;
+    };
+    std::vector<pending_entry> todo{{&entry, parent, scope, template_root}};
+    object* first = nullptr;
+    while (!todo.empty()) {
+      const pending_entry next = todo.back();
+      todo.pop_back();
+      object* o = build_entry(*next.entry, next.parent, next.scope, file, next.template_root);
+      if (!first) first = o;
+      if (!next.entry->contains("children")) continue;
+      const json& kids = (*next.entry)["children"];
+      if (!kids.is_array()) throw build_error(place(file, *o) + ": \"children\" is not a list");
+      object* kids_scope = next.template_root ? o : next.scope;
+      for (auto k = kids.rbegin(); k != kids.rend(); ++k) todo.push_back({&*k, o, kids_scope, false});
+    }
+    return first;
+  }
+
+  // One entry's object, transform and components, without its children.
+  object* build_entry(const json& entry, object* parent, object* scope, const std::string& file,
+                      bool template_root) {
     if (!entry.is_object()) throw build_error(file + ": an object entry is not a JSON object");
     for (auto it = entry.begin(); it != entry.end(); ++it)
       if (!object_keys.contains(it.key()) && !is_note_key(it.key()))
@@ -205,11 +232,6 @@ class builder {
         values.erase("type");
         pending_.push_back({&comp, o, std::move(values), scope, file});
       }
-    }
-    if (entry.contains("children")) {
-      const json& kids = entry["children"];
-      if (!kids.is_array()) throw build_error(where() + ": \"children\" is not a list");
-      for (const json& k : kids) build(k, o, scope, file);
     }
     return o;
   }
