@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -121,6 +122,35 @@ constexpr const char* upsert_sql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* select_sql = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* copy_sql =
+    "INSERT INTO prefs(key, type, value) SELECT ?2, type, value FROM prefs WHERE key = ?1"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// A path as the path of an SQLite file: URI: '%', '?' and '#' (and anything
+// outside printable ASCII) percent-encoded.
+std::string uri_path(const std::filesystem::path& p) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : p.string()) {
+    if (c <= ' ' || c >= 0x7f || c == '%' || c == '?' || c == '#') {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The same type and the same bits: a float's -0 is not its 0.
+bool same_value(const stored_value& a, const stored_value& b) {
+  if (a.type() != b.type()) return false;
+  if (const auto* f = std::get_if<float>(&a.value)) {
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b.value));
+  }
+  return a.value == b.value;
+}
 
 bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
   return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
@@ -158,6 +188,8 @@ bool preference_store::open(const std::filesystem::path& dir) {
   file_ = dir.empty() ? std::filesystem::path() : dir / database_name;
   writes_failed_ = false;
   open_failure_.clear();
+  read_only_ = false;
+  read_only_reason_.clear();
 
   if (std::string error = make_private_folder(dir); !error.empty()) {
     return fail_open(std::move(error));
@@ -166,40 +198,94 @@ bool preference_store::open(const std::filesystem::path& dir) {
   if (std::string error = create_private_file(file_); !error.empty()) {
     return fail_open(where + error);
   }
+  std::string cannot_write = open_for_writing();
+  if (cannot_write.empty()) {
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+      read_only_ = true;
+      read_only_reason_ = "the file is read-only";
+      log_error("preference store: " + file_.string() +
+                " is read-only: stored values can be read, changes will not be kept");
+    }
+    return true;
+  }
+  // A read-only folder or a full disk keeps SQLite from making the log's
+  // index beside the database; what is stored can still be read.
+  if (std::string cannot_read = open_for_reading(); !cannot_read.empty()) {
+    return fail_open(where + cannot_write);
+  }
+  read_only_ = true;
+  read_only_reason_ = cannot_write;
+  if (!dir.empty() && ::access(dir.c_str(), W_OK) != 0 && errno == EACCES) {
+    read_only_reason_ += "; the folder " + dir.string() + " is not writable";
+  }
+  log_error("preference store: " + file_.string() + " cannot be opened for writing (" +
+            read_only_reason_ + "): stored values can be read, changes will not be kept");
+  return true;
+}
 
+std::string preference_store::open_for_writing() {
   sqlite3* raw = nullptr;
   const int opened =
       sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);
+  std::string error;
   if (opened != SQLITE_OK) {
-    return fail_open(where + (raw ? why(raw) : sqlite3_errstr(opened)));
+    error = raw ? why(raw) : sqlite3_errstr(opened);
+  } else {
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, static_cast<int>(busy_wait.count()));
+    error = use_durable_journal(raw, file_);
+    if (error.empty() && sqlite3_exec(raw, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      error = why(raw);
+    }
   }
-  sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, static_cast<int>(busy_wait.count()));
-  if (std::string error = use_durable_journal(raw, file_); !error.empty()) {
-    return fail_open(where + error);
+  if (error.empty()) error = prepare_statements();
+  if (!error.empty()) close();
+  return error;
+}
+
+std::string preference_store::open_for_reading() {
+  // Without a log to replay (none, or an empty one), the file alone holds
+  // everything: SQLite may read it as immutable, which needs no index file.
+  // A log left by a crash needs its index, which SQLite reads in place.
+  std::error_code ec;
+  const auto log = std::filesystem::path(file_.string() + "-wal");
+  const bool no_log = !std::filesystem::exists(log, ec) || std::filesystem::file_size(log, ec) == 0;
+  const std::string uri = "file:" + uri_path(file_) + (no_log ? "?mode=ro&immutable=1" : "?mode=ro");
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  db_.reset(raw);
+  std::string error;
+  if (opened != SQLITE_OK) {
+    error = raw ? why(raw) : sqlite3_errstr(opened);
+  } else {
+    sqlite3_extended_result_codes(raw, 1);
+    error = prepare_statements();
   }
-  if (sqlite3_exec(raw, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail_open(where + why(raw));
-  }
+  if (!error.empty()) close();
+  return error;
+}
+
+std::string preference_store::prepare_statements() {
+  sqlite3* raw = db_.get();
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* select = nullptr;
-  const bool prepared = prepare(raw, upsert_sql, &upsert) && prepare(raw, select_sql, &select);
+  sqlite3_stmt* copy = nullptr;
+  const bool prepared = prepare(raw, upsert_sql, &upsert) && prepare(raw, select_sql, &select) &&
+                        prepare(raw, copy_sql, &copy);
   upsert_.reset(upsert);
   select_.reset(select);
-  if (!prepared) return fail_open(where + why(raw));
-
-  if (sqlite3_db_readonly(raw, "main") == 1) {
-    log_error("preference store: " + file_.string() +
-              " is read-only: stored values can be read, changes will not be kept");
-  }
-  return true;
+  copy_.reset(copy);
+  return prepared ? std::string() : why(raw);
 }
 
 void preference_store::close() {
+  copy_.reset();
   select_.reset();
   upsert_.reset();
   db_.reset();
+  in_transaction_ = false;
+  transaction_failed_ = false;
 }
 
 std::optional<stored_value> preference_store::lookup(std::string_view key) const {
@@ -257,6 +343,16 @@ bool preference_store::set_text(std::string_view key, std::string_view value) {
 }
 
 bool preference_store::write(std::string_view key, const stored_value& value) {
+  if (in_transaction_ && transaction_failed_) {
+    log_error("preference store: " + quoted(key.substr(0, 64)) + " not stored: its transaction has failed");
+    return false;
+  }
+  const bool kept = write_now(key, value);
+  if (!kept && in_transaction_) fail_transaction();
+  return kept;
+}
+
+bool preference_store::write_now(std::string_view key, const stored_value& value) {
   if (!db_) {
     writes_failed_ = true;
     log_error("preference store: cannot store " + quoted(key) + ": the store is not open (" +
@@ -268,6 +364,15 @@ bool preference_store::write(std::string_view key, const stored_value& value) {
     writes_failed_ = true;
     log_error("preference store: cannot store " + quoted(key.substr(0, 64)) +
               ": the key or the text is too long");
+    return false;
+  }
+  // Nothing to write: also what lets a store that cannot write go on
+  // through the game's rewrites of what it just read.
+  if (const auto old = lookup(key); old && same_value(*old, value)) return true;
+  if (read_only_) {
+    writes_failed_ = true;
+    log_error("preference store: cannot store " + quoted(key) + " in " + file_.string() +
+              ": the store is read-only (" + read_only_reason_ + ")");
     return false;
   }
   sqlite3_stmt* s = upsert_.get();
@@ -292,9 +397,106 @@ bool preference_store::write(std::string_view key, const stored_value& value) {
   writes_failed_ = true;
   log_error("preference store: cannot store " + quoted(key) + " in " + file_.string() + ": " +
             error);
-  if (!sqlite3_get_autocommit(db_.get())) {
+  // A failed statement may leave SQLite's transaction open (or, inside ours,
+  // roll it back itself): either way nothing of it is kept.
+  if (!in_transaction_ && !sqlite3_get_autocommit(db_.get())) {
     sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  return false;
+}
+
+bool preference_store::has_row(std::string_view key) const {
+  if (!db_ || !fits_sqlite(key)) return false;
+  sqlite3_stmt* s = select_.get();
+  sqlite3_bind_text(s, 1, text_data(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  const bool found = sqlite3_step(s) == SQLITE_ROW;
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return found;
+}
+
+bool preference_store::copy_row(std::string_view from, std::string_view to) {
+  if (!db_ || !fits_sqlite(from) || !fits_sqlite(to) || !has_row(from)) return false;
+  if (read_only_) {
+    writes_failed_ = true;
+    log_error("preference store: cannot copy " + quoted(from) + " to " + quoted(to) +
+              ": the store is read-only (" + read_only_reason_ + ")");
+    return false;
+  }
+  sqlite3_stmt* s = copy_.get();
+  sqlite3_bind_text(s, 1, text_data(from), static_cast<int>(from.size()), SQLITE_STATIC);
+  sqlite3_bind_text(s, 2, text_data(to), static_cast<int>(to.size()), SQLITE_STATIC);
+  const int step = sqlite3_step(s);
+  const std::string error = step == SQLITE_DONE ? std::string() : why(db_.get());
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  if (step == SQLITE_DONE) return true;
+  writes_failed_ = true;
+  log_error("preference store: cannot copy " + quoted(from) + " to " + quoted(to) + " in " +
+            file_.string() + ": " + error);
+  if (in_transaction_) {
+    fail_transaction();
+  } else if (!sqlite3_get_autocommit(db_.get())) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return false;
+}
+
+// ---- transactions ----------------------------------------------------------
+
+preference_store::transaction::transaction(preference_store& store) : store_(store) {
+  open_ = store_.begin_transaction();
+}
+
+preference_store::transaction::~transaction() {
+  if (open_) store_.end_transaction(false);
+}
+
+bool preference_store::transaction::commit() {
+  if (!open_) return false;
+  open_ = false;
+  return store_.end_transaction(true);
+}
+
+bool preference_store::begin_transaction() {
+  if (in_transaction_) {
+    log_error("preference store: a transaction is already open; the new one is refused");
+    return false;
+  }
+  in_transaction_ = true;
+  transaction_failed_ = false;
+  if (!db_ || read_only_) return true;  // its sets fail and say why
+  // IMMEDIATE takes the write lock now (waiting up to busy_wait), so no
+  // other process can slip in between the sets.
+  if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    log_error("preference store: cannot begin a transaction in " + file_.string() + ": " +
+              why(db_.get()));
+    writes_failed_ = true;
+    transaction_failed_ = true;
+  }
+  return true;
+}
+
+void preference_store::fail_transaction() {
+  transaction_failed_ = true;
+  if (db_ && !sqlite3_get_autocommit(db_.get())) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+bool preference_store::end_transaction(bool keep) {
+  in_transaction_ = false;
+  const bool failed = std::exchange(transaction_failed_, false);
+  const bool pending = db_ && !sqlite3_get_autocommit(db_.get());
+  if (!keep || failed || !db_) {
+    if (pending) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  if (!pending) return true;  // a read-only store whose sets changed nothing
+  if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  writes_failed_ = true;
+  log_error("preference store: cannot commit to " + file_.string() + ": " + why(db_.get()));
+  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
 }
 

@@ -6,7 +6,13 @@
 // - Each set is its own transaction, committed and synced to disk before the
 //   set returns, so a value set and flushed survives the process being killed
 //   right after. flush() reports whether every set since the previous flush
-//   was kept.
+//   was kept. Sets made inside a `transaction` are kept together: all of
+//   them or none, whatever happens between them.
+// - A set of the value a key already holds (same type, same bits) writes
+//   nothing and succeeds, also on a store that cannot write.
+// - A store that cannot be opened for writing (read-only folder or file, a
+//   disk too full to open the log) still reads what is stored: read_only()
+//   is then true and every set that would change something fails.
 // - Values come back exactly as set: floats bit for bit (NaN, -0 and
 //   subnormals included), texts byte for byte (any UTF-8, empty text, commas,
 //   line breaks).
@@ -68,6 +74,10 @@ class preference_store {
   bool open(const std::filesystem::path& dir);
   void close();
   bool is_open() const { return db_ != nullptr; }
+  // Open, but only for reading: every set that would change a value fails.
+  bool read_only() const { return read_only_; }
+  // Why the store cannot write (for messages); empty when it can.
+  const std::string& read_only_reason() const { return read_only_reason_; }
   // The database file last opened (or tried); empty before any open.
   const std::filesystem::path& file() const { return file_; }
 
@@ -77,6 +87,12 @@ class preference_store {
   bool has_key(std::string_view key) const;
   // The stored type and value; nothing when the key is absent or unreadable.
   std::optional<stored_value> lookup(std::string_view key) const;
+  // Whether the key has a row at all, readable or not.
+  bool has_row(std::string_view key) const;
+  // Copies the row under `from`, exactly as stored (even a value that does
+  // not fit its type), to `to`: a backup before a damaged value is replaced.
+  // True when committed.
+  bool copy_row(std::string_view from, std::string_view to);
 
   // True when the value was committed to disk.
   bool set_int(std::string_view key, std::int32_t value);
@@ -86,6 +102,30 @@ class preference_store {
   // True when the store is open and every set since the previous flush (or
   // since open) was committed. Sets are already durable when they return.
   bool flush();
+
+  // Several sets kept as one: between construction and commit() the sets of
+  // this store are one transaction, so a kill, a full disk or another
+  // process's lock between them leaves every key as it was before.
+  //   engine::preference_store::transaction t(store);
+  //   store.set_text("MONEY", balance);
+  //   store.set_text("A", counts);
+  //   const bool kept = t.commit();
+  // Once a set in it fails, the transaction is rolled back and the rest of
+  // its sets fail without writing. Going out of scope uncommitted rolls it
+  // back. One transaction at a time per store.
+  class transaction {
+   public:
+    explicit transaction(preference_store& store);
+    ~transaction();
+    transaction(const transaction&) = delete;
+    transaction& operator=(const transaction&) = delete;
+    // True when every set in it was committed to disk.
+    bool commit();
+
+   private:
+    preference_store& store_;
+    bool open_ = false;
+  };
 
  private:
   struct statement_closer {
@@ -97,7 +137,15 @@ class preference_store {
   using statement = std::unique_ptr<sqlite3_stmt, statement_closer>;
 
   bool write(std::string_view key, const stored_value& value);
+  bool write_now(std::string_view key, const stored_value& value);
   bool fail_open(std::string reason);
+  // Empty on success, else why not; leaves db_ closed on failure.
+  std::string open_for_writing();
+  std::string open_for_reading();
+  std::string prepare_statements();
+  bool begin_transaction();
+  bool end_transaction(bool keep);
+  void fail_transaction();
 
   std::filesystem::path file_;
   std::string open_failure_;
@@ -106,7 +154,12 @@ class preference_store {
   std::unique_ptr<sqlite3, database_closer> db_;
   statement upsert_;
   statement select_;
+  statement copy_;
   bool writes_failed_ = false;
+  bool read_only_ = false;
+  std::string read_only_reason_;
+  bool in_transaction_ = false;
+  bool transaction_failed_ = false;
 };
 
 }  // namespace engine

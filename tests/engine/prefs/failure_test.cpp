@@ -137,6 +137,21 @@ TEST_F(failures, a_hand_edited_value_that_does_not_fit_its_type_reads_as_absent)
         << key;
   }
   EXPECT_EQ(store.get_text("MONEY", ""), "1500");
+  // Such a row is there, and can be kept aside exactly as it is.
+  EXPECT_TRUE(store.has_row("word as int"));
+  EXPECT_FALSE(store.has_row("never stored"));
+  EXPECT_TRUE(store.copy_row("word as int", "word as int.damaged"));
+  EXPECT_FALSE(store.copy_row("never stored", "never stored.damaged"));
+  ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT type, value FROM prefs WHERE key = 'word as int.damaged'",
+                               -1, &row, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "int");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)), "abc");
+  sqlite3_finalize(row);
+  sqlite3_close(other);
   EXPECT_TRUE(store.set_int("too big", 7));  // a set repairs the key
   EXPECT_EQ(store.get_int("too big", 0), 7);
 }
@@ -213,22 +228,29 @@ TEST_F(failures, a_write_that_runs_out_of_disk_keeps_the_old_value) {
   EXPECT_EQ(after.get_text("MONEY", ""), "1500");
 }
 
-TEST_F(failures, a_read_only_folder_or_file_logs_and_keeps_the_old_value) {
+// A store that cannot write still reads what is stored (a launch then does
+// not look like a first run), writes nothing, and says it is read-only. A
+// set of the value already stored succeeds, as there is nothing to write.
+TEST_F(failures, a_read_only_folder_or_file_or_a_full_disk_still_reads_what_is_stored) {
   struct read_only_case {
     const char* name;
     fs::perms folder_mode;
     fs::perms file_mode;
-    const char* money_read;  // a write-ahead log cannot be read where it cannot be made
+    bool full_disk;  // the file size limit at 0 stands in for it
   };
   using p = fs::perms;
   const read_only_case cases[] = {
       {"read-only folder", p::owner_read | p::owner_exec | p::others_read | p::others_exec,
-       p::owner_read | p::owner_write | p::others_read, ""},
-      {"read-only file", p::all, p::owner_read | p::others_read, "1500"},
+       p::owner_read | p::owner_write | p::others_read, false},
+      {"read-only file", p::all, p::owner_read | p::others_read, false},
+      {"full disk", p::all, p::all, true},
   };
   struct report {
     bool finished = false;
+    bool opened = false;
+    bool read_only = false;
     char money[8] = {};
+    bool same_set_kept = false;
     bool set_failed = false;
     bool flush_failed = false;
     int errors = 0;
@@ -244,10 +266,17 @@ TEST_F(failures, a_read_only_folder_or_file_logs_and_keeps_the_old_value) {
     const auto outcome = run_in_child<report>([&] {
       report r;
       if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return r;
+      if (c.full_disk) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+      }
       engine::take_log_lines();
       preference_store store;
-      store.open(folder.path());
+      r.opened = store.open(folder.path());
+      r.read_only = store.read_only();
       store.get_text("MONEY", "").copy(r.money, sizeof r.money - 1);
+      r.same_set_kept = store.set_text("MONEY", "1500") && store.flush();
       r.set_failed = !store.set_text("MONEY", "1400");
       r.flush_failed = !store.flush();
       r.errors = errors_with(engine::take_log_lines(), {"preference store", database().string()});
@@ -258,13 +287,17 @@ TEST_F(failures, a_read_only_folder_or_file_logs_and_keeps_the_old_value) {
     fs::permissions(database(), p::owner_read | p::owner_write);
     ASSERT_TRUE(outcome.result) << "child status " << outcome.status;
     EXPECT_TRUE(outcome.result->finished);
-    EXPECT_STREQ(outcome.result->money, c.money_read);
+    EXPECT_TRUE(outcome.result->opened);
+    EXPECT_TRUE(outcome.result->read_only);
+    EXPECT_STREQ(outcome.result->money, "1500");
+    EXPECT_TRUE(outcome.result->same_set_kept);
     EXPECT_TRUE(outcome.result->set_failed);
     EXPECT_TRUE(outcome.result->flush_failed);
-    EXPECT_GE(outcome.result->errors, 2);  // what failed at open, and the set
+    EXPECT_EQ(outcome.result->errors, 2);  // that it cannot write, and the set
 
     preference_store after;
     ASSERT_TRUE(after.open(folder.path()));
+    EXPECT_FALSE(after.read_only());
     EXPECT_EQ(after.get_text("MONEY", ""), "1500");
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -147,6 +149,13 @@ TEST_F(values, a_set_replaces_the_value_and_the_type) {
   EXPECT_EQ(found->type(), stored_type::float32);
   EXPECT_EQ(std::get<float>(found->value), 900.0f);
   EXPECT_EQ(store.get_text("MONEY", ""), "");
+  // Equal as numbers is not the same value: -0 replaces 0, "7" replaces 7.
+  store.set_float("TEST", 0.0f);
+  EXPECT_TRUE(store.set_float("TEST", -0.0f));
+  EXPECT_TRUE(std::signbit(store.get_float("TEST", 1.0f)));
+  store.set_int("n", 7);
+  store.set_text("n", "7");
+  EXPECT_EQ(store.lookup("n")->type(), stored_type::text);
 
   store.set_text("MONEY", "");
   reopen();
