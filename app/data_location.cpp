@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/prefs/data_folder.h"
+
 namespace pelmo_app {
 
 std::optional<std::filesystem::path> installed_data_dir(const std::filesystem::path& program) {
@@ -32,6 +34,10 @@ engine::asset_paths default_asset_paths() {
   }
   assets = env("PELMO_ASSETS_DIR", assets);
   return {assets / "scenes", assets / "templates", env("PELMO_GENERATED_DIR", generated)};
+}
+
+std::filesystem::path player_data_dir(const std::optional<std::string>& data_dir_option) {
+  return data_dir_option ? std::filesystem::path(*data_dir_option) : engine::default_data_dir();
 }
 
 }  // namespace pelmo_app

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/core/world.h"
 
@@ -20,5 +21,9 @@ std::optional<std::filesystem::path> installed_data_dir(const std::filesystem::p
 std::filesystem::path running_program();
 
 engine::asset_paths default_asset_paths();
+
+// Where the player's data lives: the --data-dir option, else the system's
+// place for it (engine::default_data_dir).
+std::filesystem::path player_data_dir(const std::optional<std::string>& data_dir_option);
 
 }  // namespace pelmo_app

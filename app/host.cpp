@@ -34,8 +34,7 @@ host::host(const options& o) : opts_(o) {
     p.safe_area_overridden = true;
   }
 
-  const std::filesystem::path data = opts_.data_dir ? std::filesystem::path(*opts_.data_dir)
-                                                    : engine::default_data_dir();
+  const std::filesystem::path data = player_data_dir(opts_.data_dir);
   // A store that failed to open still answers with defaults and logs every
   // failed write, which says more than having no store at all.
   store_.open(data);
