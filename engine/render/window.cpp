@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/render/driver_pin.h"
 #include "engine/render/sdl_input.h"
 
 namespace engine::render {
@@ -87,6 +88,7 @@ std::unique_ptr<window> window::open(const window_options& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  keep_loaded_libraries_for_leak_reports();
   bool vsync = false;
   if (options.vsync) {
     vsync = SDL_GL_SetSwapInterval(1) == 0;
