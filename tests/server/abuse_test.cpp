@@ -196,9 +196,14 @@ TEST(server_under_siege, outlives_every_attack_answers_players_and_stops_at_once
       latencies_ms.back(), peak_kib / 1024.0);
   EXPECT_EQ(unanswered, 0);
   EXPECT_EQ(seen.faults, std::vector<std::string>{});
-  // The server of old grew past a gigabyte under these attacks.
+  // The server of old grew past a gigabyte under these attacks. Built with
+  // the address sanitizer, the server's peak also holds the sanitizer's
+  // shadow memory and its quarantine of freed blocks, so the bound is the
+  // plain build's to check (scripts/test).
   EXPECT_GT(peak_kib, 0);
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(peak_kib, 256 * 1024);
+#endif
 
   // Stop with the slow and mute clients still there.
   for (auto& c : slow) ASSERT_TRUE(c->connected());
