@@ -5,10 +5,12 @@
 #include <thread>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/data_location.h"
 #include "app/window_commands.h"
 #include "engine/core/fields.h"
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 #include "engine/core/platform_info.h"
 #include "engine/physics/physics_commands.h"
@@ -103,11 +105,13 @@ int host::run_scripted(engine::automation& a) {
     return 0;
   }
   if (*opts_.script == "-") return a.run(std::cin, std::cout, std::cerr) ? 0 : 1;
-  std::ifstream in(*opts_.script);
-  if (!in) {
-    std::cerr << "pelmo: cannot read script " << *opts_.script << "\n";
+  std::string why;
+  const auto script = engine::read_whole_file(*opts_.script, why);
+  if (!script) {
+    std::cerr << "pelmo: " << why << "\n";
     return 1;
   }
+  std::istringstream in(*script);
   return a.run(in, std::cout, std::cerr) ? 0 : 1;
 }
 

@@ -1,8 +1,7 @@
 #include "app/network_settings.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 
 namespace pelmo_app {
@@ -40,10 +39,14 @@ read_network_settings parse_network_settings(std::string_view text) {
 network_settings network_settings_for(const options& o, const std::filesystem::path& data_dir) {
   network_settings s;
   const std::filesystem::path file = data_dir / network_settings_file;
-  if (std::ifstream in(file); in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    read_network_settings r = parse_network_settings(text.str());
+  std::string why;
+  std::error_code absent;
+  if (!std::filesystem::exists(file, absent)) {
+    // No settings file: the build's own addresses.
+  } else if (const auto text = engine::read_whole_file(file, why); !text) {
+    engine::log_error("settings: " + engine::outside_text(why) + "; the build's addresses are used");
+  } else {
+    read_network_settings r = parse_network_settings(*text);
     for (const std::string& p : r.problems)
       engine::log_error("settings: " + engine::outside_text(file.string()) + ": skipped " + p +
                         " (keys are server and ca)");

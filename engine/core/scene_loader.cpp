@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/fields.h"
+#include "engine/core/file_reading.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 
@@ -130,10 +131,11 @@ class builder {
   };
 
   json load(const std::filesystem::path& p, const std::string& what) {
-    std::ifstream in(p);
-    if (!in) throw build_error(what + ": cannot read " + p.string());
+    std::string error;
+    const auto text = read_whole_file(p, error);
+    if (!text) throw build_error(what + ": " + error);
     try {
-      return json::parse(in, nullptr, true, /*ignore_comments=*/true);
+      return json::parse(*text, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {
       throw build_error(what + ": not valid JSON: " + e.what());
     }

@@ -1,6 +1,9 @@
 #include "engine/core/template_library.h"
 
-#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/core/file_reading.h"
 
 namespace engine {
 
@@ -11,15 +14,16 @@ template_doc template_library::get(std::string_view name, std::string& error) {
   }
   entry e;
   const std::string file = std::string(name) + ".json";
+  std::optional<std::string> text;
   if (name.empty() || name.find('/') != std::string_view::npos ||
       name.find("..") != std::string_view::npos) {
     e.error = "template \"" + std::string(name) + "\": not a template name";
-  } else if (std::ifstream in(folder_ / file); !in) {
-    e.error = "template " + file + ": cannot read " + (folder_ / file).string();
+  } else if (std::string why; !(text = read_whole_file(folder_ / file, why))) {
+    e.error = "template " + file + ": " + why;
   } else {
     try {
       e.doc = std::make_shared<const nlohmann::json>(
-          nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true));
+          nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true));
     } catch (const nlohmann::json::exception& ex) {
       e.error = "template " + file + ": not valid JSON: " + ex.what();
     }

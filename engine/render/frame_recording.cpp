@@ -6,6 +6,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 
 namespace engine::render {
@@ -256,13 +257,9 @@ std::optional<rgba_image> frame_recording_reader::texture(std::uint32_t number) 
 }
 
 std::optional<model_data> frame_recording_reader::model(std::uint32_t number, std::string& why) const {
-  std::ifstream file(folder_ / model_file(number), std::ios::binary);
-  if (!file) {
-    why = "cannot read " + (folder_ / model_file(number)).string();
-    return std::nullopt;
-  }
-  std::vector<char> raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return decode_model(std::as_bytes(std::span(raw)), why);
+  const auto raw = read_whole_file(folder_ / model_file(number), why);
+  if (!raw) return std::nullopt;
+  return decode_model(std::as_bytes(std::span(raw->data(), raw->size())), why);
 }
 
 }  // namespace engine::render

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 
 namespace engine::render {
@@ -52,13 +52,13 @@ std::optional<rgba_image> decode_image(std::span<const std::uint8_t> bytes, std:
 }
 
 std::optional<rgba_image> read_image_file(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    set_error(error, "cannot open " + path.string());
+  std::string why;
+  const auto file = read_whole_file(path, why);
+  if (!file) {
+    set_error(error, why);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
+  const std::vector<std::uint8_t> bytes(file->begin(), file->end());
   auto image = decode_image(bytes, &why);
   if (!image) set_error(error, path.string() + ": " + why);
   return image;

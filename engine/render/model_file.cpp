@@ -4,9 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 
 namespace engine::render {
@@ -132,10 +131,10 @@ std::vector<named_model> load_model_folder(const std::filesystem::path& folder) 
   // In name order, so every run hands the renderer the same models in the same order.
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    auto model = decode_model(std::as_bytes(std::span(chars)), why);
+    const auto chars = read_whole_file(file, why);
+    auto model = chars ? decode_model(std::as_bytes(std::span(chars->data(), chars->size())), why)
+                       : std::nullopt;
     if (!model) {
       log_error("renderer: the model " + file.string() + " is left out: " + why);
       continue;

@@ -1,10 +1,9 @@
 #include "engine/render/sprite_atlas.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 
 namespace engine::render {
@@ -61,14 +60,12 @@ std::optional<sprite_atlas> sprite_atlas::load(const std::filesystem::path& fold
     log_error("atlas " + std::string(name) + ": " + why);
     return std::nullopt;
   }
-  std::ifstream in(base.string() + ".json");
-  if (!in) {
-    log_error("atlas " + std::string(name) + ": cannot open " + base.string() + ".json");
+  auto text = read_whole_file(base.string() + ".json", why);
+  if (!text) {
+    log_error("atlas " + std::string(name) + ": " + why);
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return from_parts(std::string(name), std::move(*picture), text.str());
+  return from_parts(std::string(name), std::move(*picture), std::move(*text));
 }
 
 std::optional<pixel_rect> sprite_atlas::find(std::string_view sprite) const {

@@ -253,3 +253,45 @@ TEST(deep_nesting, a_chain_of_ten_thousand_loads_runs_and_hides_as_a_whole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder where a scene or template file should be is an error like a
+// missing file: logged with the file's name and the reason, the previous
+// scene goes on, nothing is thrown.
+TEST(scene_files, a_folder_in_place_of_a_scene_or_template_is_refused_with_a_reason) {
+  engine::set_log_echo(false);
+  engine::take_log_lines();
+  const auto root = std::filesystem::temp_directory_path() / ("pelmo_folders_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "scenes" / "folder_scene.json");
+  std::filesystem::create_directories(root / "templates" / "folder_template.json");
+  std::ofstream(root / "scenes" / "uses_folder.json") << R"({"objects": [{"template": "folder_template"}]})";
+  std::ofstream(root / "scenes" / "fine.json") << R"({"objects": [{"name": "kept"}]})";
+  {
+    engine::testing::test_runtime rt({root / "scenes", root / "templates", root / "generated"});
+    engine::world& w = rt.start();
+    ASSERT_TRUE(w.load_scene_now("fine"));
+    struct folder_case {
+      const char* scene;
+      const char* message;
+    };
+    const folder_case cases[] = {
+        {"folder_scene", "scene folder_scene.json: cannot read "},
+        {"uses_folder", "template folder_template.json: cannot read "},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.scene);
+      EXPECT_FALSE(w.load_scene_now(c.scene));
+      std::string error;
+      for (const auto& l : engine::take_log_lines())
+        if (l.level == engine::log_level::error) error = l.text;
+      EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+      EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
+      EXPECT_NE(w.find("kept"), nullptr);
+    }
+    EXPECT_EQ(w.instantiate("folder_template", {}, glm::quat(1, 0, 0, 0)), nullptr);
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace

@@ -78,9 +78,16 @@ TEST_F(atlas_files, a_missing_or_broken_file_fails_with_a_reason) {
   EXPECT_FALSE(sprite_atlas::load(folder.path(), "other")) << "no picture";
   write_text(folder.path() / "atlas.json", "[1, 2");
   EXPECT_FALSE(sprite_atlas::load(folder.path(), "atlas")) << "not JSON";
+  // A folder where a file should be fails the same way, never by throwing.
+  std::filesystem::create_directory(folder.path() / "folders.png");
+  EXPECT_FALSE(sprite_atlas::load(folder.path(), "folders")) << "a folder for the picture";
+  ASSERT_TRUE(write_png(folder.path() / "half.png", halves()));
+  std::filesystem::create_directory(folder.path() / "half.json");
+  EXPECT_FALSE(sprite_atlas::load(folder.path(), "half")) << "a folder for the JSON";
   const auto lines = take_log_lines();
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_NE(lines[1].text.find("other.png"), std::string::npos) << lines[1].text;
+  for (std::size_t i : {3u, 4u}) EXPECT_NE(lines[i].text.find("it is a folder"), std::string::npos) << lines[i].text;
 }
 
 TEST_F(atlas_files, upload_hands_the_picture_to_the_renderer_and_frees_it) {

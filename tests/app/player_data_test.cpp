@@ -14,7 +14,7 @@ using app_test::run_game;
 // A second game on the folder is refused before it touches anything, in the
 // player's language, in a window as headless; the first plays on, and once
 // it is gone (even killed) the folder is free again.
-TEST(data_folder, a_second_game_on_one_folder_is_refused_while_the_first_lives) {
+TEST(player_data, a_second_game_on_one_folder_is_refused_while_the_first_lives) {
   const std::string data = app_test::fresh_data_dir("folder_lock");
   app_test::live_game first({"--headless", "--data-dir", data, "--script", "-"});
   first.send("pref-set MONEY text 7500");
@@ -52,6 +52,27 @@ TEST(data_folder, a_second_game_on_one_folder_is_refused_while_the_first_lives) 
   const auto after = run_game({"--headless", "--data-dir", data, "--script", "-"}, "pref MONEY\n");
   EXPECT_EQ(after.exit_code, 0) << after.err;
   EXPECT_EQ(lines_of(after.out), std::vector<std::string>{"7500"});
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder where the game expects a file of the player's (the network
+// settings in the data folder, a script) is reported like any unreadable
+// file; the game never stops on it.
+TEST(player_data, a_folder_where_a_file_should_be_is_reported_and_the_game_goes_on) {
+  const std::string data = app_test::fresh_data_dir("folder_for_file");
+  std::filesystem::create_directories(std::filesystem::path(data) / "network.conf");
+  const auto settings = run_game({"--headless", "--data-dir", data, "--script", "-"}, "echo playing\n");
+  EXPECT_EQ(settings.exit_code, 0) << settings.err;
+  EXPECT_EQ(lines_of(settings.out), std::vector<std::string>{"playing"});
+  EXPECT_NE(settings.err.find("network.conf: it is a folder"), std::string::npos) << settings.err;
+
+  const auto script = run_game({"--headless", "--data-dir", data, "--script", data}, "");
+  EXPECT_EQ(script.exit_code, 1);
+  EXPECT_NE(script.err.find("cannot read " + data + ": it is a folder"), std::string::npos) << script.err;
   std::filesystem::remove_all(data);
 }
 
