@@ -375,6 +375,7 @@ bool preference_store::write_now(std::string_view key, const stored_value& value
               ": the store is read-only (" + read_only_reason_ + ")");
     return false;
   }
+  if (in_transaction_ && !lock_for_transaction()) return false;
   sqlite3_stmt* s = upsert_.get();
   const std::string_view type = type_name(value.type());
   sqlite3_bind_text(s, 1, text_data(key), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -423,6 +424,10 @@ bool preference_store::copy_row(std::string_view from, std::string_view to) {
               ": the store is read-only (" + read_only_reason_ + ")");
     return false;
   }
+  if (in_transaction_ && !lock_for_transaction()) {
+    fail_transaction();
+    return false;
+  }
   sqlite3_stmt* s = copy_.get();
   sqlite3_bind_text(s, 1, text_data(from), static_cast<int>(from.size()), SQLITE_STATIC);
   sqlite3_bind_text(s, 2, text_data(to), static_cast<int>(to.size()), SQLITE_STATIC);
@@ -465,16 +470,19 @@ bool preference_store::begin_transaction() {
   }
   in_transaction_ = true;
   transaction_failed_ = false;
-  if (!db_ || read_only_) return true;  // its sets fail and say why
-  // IMMEDIATE takes the write lock now (waiting up to busy_wait), so no
-  // other process can slip in between the sets.
-  if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    log_error("preference store: cannot begin a transaction in " + file_.string() + ": " +
-              why(db_.get()));
-    writes_failed_ = true;
-    transaction_failed_ = true;
-  }
   return true;
+}
+
+// The write lock is taken with the first set that changes something, so a
+// transaction of sets that change nothing needs no lock (and works on a
+// store that cannot write). IMMEDIATE takes it at once, waiting up to
+// busy_wait, so no other process can slip in between the sets.
+bool preference_store::lock_for_transaction() {
+  if (!sqlite3_get_autocommit(db_.get())) return true;
+  if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  writes_failed_ = true;
+  log_error("preference store: cannot begin a transaction in " + file_.string() + ": " + why(db_.get()));
+  return false;
 }
 
 void preference_store::fail_transaction() {
@@ -492,7 +500,7 @@ bool preference_store::end_transaction(bool keep) {
     if (pending) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
-  if (!pending) return true;  // a read-only store whose sets changed nothing
+  if (!pending) return true;  // its sets changed nothing
   if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   writes_failed_ = true;
   log_error("preference store: cannot commit to " + file_.string() + ": " + why(db_.get()));

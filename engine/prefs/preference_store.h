@@ -112,7 +112,8 @@ class preference_store {
   //   const bool kept = t.commit();
   // Once a set in it fails, the transaction is rolled back and the rest of
   // its sets fail without writing. Going out of scope uncommitted rolls it
-  // back. One transaction at a time per store.
+  // back. The write lock is taken by the first set that changes a value, so
+  // sets that change nothing need none. One transaction at a time per store.
   class transaction {
    public:
     explicit transaction(preference_store& store);
@@ -144,6 +145,7 @@ class preference_store {
   std::string open_for_reading();
   std::string prepare_statements();
   bool begin_transaction();
+  bool lock_for_transaction();
   bool end_transaction(bool keep);
   void fail_transaction();
 
