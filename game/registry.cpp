@@ -8,6 +8,7 @@
 #include "game/ads/coin_rewarded_ad.h"
 #include "game/ads/bonus_rewarded_ad.h"
 #include "game/data/menu_data_holder.h"
+#include "game/data/save_notice.h"
 #include "game/data/stage_data_holder.h"
 #include "game/device/safe_area_panel.h"
 #include "game/menu/collection_browser.h"
@@ -40,6 +41,7 @@ namespace pelmo {
 void register_game_behaviours(engine::component_registry& r) {
   r.add<dosimo>();
   r.add<ransu>();
+  r.add<save_notice>();
   r.add<ikerude>();
   r.add<col>();
   r.add<sliderr>();

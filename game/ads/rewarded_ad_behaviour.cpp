@@ -36,8 +36,8 @@ void rewarded_ad_behaviour::ShowAd() {
 
 void rewarded_ad_behaviour::earned(const services::reward& r) {
   engine::log_info("リワード広告により報酬が付与されました: " + engine::format_number(r.amount) + " " + r.type);
-  credit_coins(coins_);
-  store_balance(the_world());
+  const auto stored = coin_balance::money;
+  if (credit_coins(coins_) && !store_balance(the_world())) coin_balance::money = stored;
 }
 
 }  // namespace pelmo

@@ -23,8 +23,8 @@ bool credit_coins(std::int64_t coins) {
   return true;
 }
 
-void store_balance(engine::world& w) {
-  write_text(w, key_money, write_balance_text(coin_balance::money));
+bool store_balance(engine::world& w) {
+  return write_text(w, key_money, write_balance_text(coin_balance::money));
 }
 
 void load_balance(engine::world& w) {
@@ -34,7 +34,7 @@ void load_balance(engine::world& w) {
       coin_balance::money = *v;
       return;
     }
-    set_aside_damaged(w, key_money, text);
+    set_aside_damaged(w, key_money);
   }
   coin_balance::money = first_run_balance;
   store_balance(w);

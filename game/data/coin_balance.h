@@ -28,8 +28,10 @@ struct coin_balance {
 // does not store the balance.
 bool credit_coins(std::int64_t coins);
 
-// Writes the balance under "MONEY" in its text form and flushes.
-void store_balance(engine::world& w);
+// Writes the balance under "MONEY" in its text form and flushes. False,
+// with the player told, when it was not kept: the caller puts back the
+// balance it had before its change, which is what is stored.
+bool store_balance(engine::world& w);
 
 // The menu's start-up read of "MONEY": empty (absent) gives 1500, stored at
 // once; a text that is not a number is set aside, logged, and also gives

@@ -1,5 +1,6 @@
 #include "game/data/menu_data_holder.h"
 
+#include "game/data/balance_text.h"
 #include "game/data/coin_balance.h"
 #include "game/data/opening_rule.h"
 #include "game/data/store.h"
@@ -18,13 +19,15 @@ void dosimo::describe(engine::fields& f) {
 
 void dosimo::load() {
   engine::world& w = the_world();
+  // The first load of a run tells the player at once when nothing can be
+  // kept; what is stored is read all the same.
+  check_saving_possible(w);
   stage = 1;
   hozon = read_text(w, key_prize_counts, absent_text);
   kaijyo = read_text(w, key_unlocks, absent_text);
   if (hozon == absent_text) {
     hozon = first_run_prize_count_text();
-    write_text(w, key_first_run_mark, "");
-    write_text(w, key_prize_counts, hozon);
+    write_texts(w, {{key_first_run_mark, ""}, {key_prize_counts, hozon}});
   }
   if (kaijyo == absent_text) {
     kaijyo = first_run_unlock_text();
@@ -37,13 +40,19 @@ void dosimo::load() {
   save();
 }
 
-void dosimo::save() { store(the_world()); }
+bool dosimo::save() { return store(the_world()); }
 
-void dosimo::save2() {
+bool dosimo::save2() {
   hozon = write_table_text(gomi);
-  write_text(the_world(), key_prize_counts, hozon);
+  return write_text(the_world(), key_prize_counts, hozon);
 }
 
-void dosimo::save4() { store_balance(the_world()); }
+bool dosimo::save4() { return store_balance(the_world()); }
+
+bool dosimo::save_sale() {
+  hozon = write_table_text(gomi);
+  const std::string balance = write_balance_text(coin_balance::money);
+  return write_texts(the_world(), {{key_money, balance}, {key_prize_counts, hozon}});
+}
 
 }  // namespace pelmo

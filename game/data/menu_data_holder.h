@@ -24,11 +24,15 @@ class dosimo : public engine::behaviour, public progress_tables {
 
   void load();
   // Writes hozon under "A" and kaijyo under "L".
-  void save();
+  bool save();
   // Rebuilds hozon from gomi and writes it under "A"; "L" is not touched.
-  void save2();
+  bool save2();
   // Writes the coin balance under "MONEY".
-  void save4();
+  bool save4();
+  // A sale: what save4 and save2 write, in one transaction, so a kill
+  // between them cannot keep both the coins and the prize. False, with the
+  // player told, when it was not kept.
+  bool save_sale();
 };
 
 }  // namespace pelmo

@@ -21,7 +21,7 @@ void read_one(engine::world& w, std::string_view key, std::string& text,
   table_text_read r = read_table_text(text, table, first_run);
   pieces = std::move(r.pieces);
   if (r.damaged) {
-    set_aside_damaged(w, key, text);
+    set_aside_damaged(w, key);
     text = write_table_text(table);
   }
 }
@@ -46,9 +46,14 @@ void progress_tables::rebuild_texts() {
   kaijyo = write_table_text(lomi);
 }
 
-void progress_tables::store(engine::world& w) const {
-  write_text(w, key_prize_counts, hozon);
-  write_text(w, key_unlocks, kaijyo);
+bool progress_tables::store(engine::world& w) const {
+  return write_texts(w, {{key_prize_counts, hozon}, {key_unlocks, kaijyo}});
+}
+
+void progress_tables::reload(engine::world& w) {
+  hozon = read_text(w, key_prize_counts, absent_text);
+  kaijyo = read_text(w, key_unlocks, absent_text);
+  read_texts(w);
 }
 
 }  // namespace pelmo

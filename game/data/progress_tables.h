@@ -34,8 +34,12 @@ struct progress_tables {
   void read_texts(engine::world& w);
   // Rebuilds hozon from gomi and kaijyo from lomi.
   void rebuild_texts();
-  // Writes hozon under "A" and kaijyo under "L" and flushes.
-  void store(engine::world& w) const;
+  // Writes hozon under "A" and kaijyo under "L" in one transaction and
+  // flushes. False, with the player told, when they were not kept.
+  bool store(engine::world& w) const;
+  // Reads the stored texts again into both tables: after a write that was
+  // not kept, the tables show what is stored.
+  void reload(engine::world& w);
 };
 
 }  // namespace pelmo

@@ -11,18 +11,15 @@ void ransu::describe(engine::fields& f) {
   f.op("save", [this] { save(); });
 }
 
-void ransu::load() {
-  engine::world& w = the_world();
-  hozon = read_text(w, key_prize_counts, absent_text);
-  kaijyo = read_text(w, key_unlocks, absent_text);
-  read_texts(w);
-}
+void ransu::load() { reload(the_world()); }
 
-void ransu::ha() {
+bool ransu::ha() {
   rebuild_texts();
-  save();
+  if (save()) return true;
+  reload(the_world());
+  return false;
 }
 
-void ransu::save() { store(the_world()); }
+bool ransu::save() { return store(the_world()); }
 
 }  // namespace pelmo

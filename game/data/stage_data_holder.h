@@ -21,9 +21,11 @@ class ransu : public engine::behaviour, public progress_tables {
   void awake() override { load(); }
 
   void load();
-  // After a catch: rebuilds both texts from the tables, then save().
-  void ha();
-  void save();
+  // After a catch: rebuilds both texts from the tables, then save(). When
+  // they were not kept (the player is told), the tables go back to what is
+  // stored, and the answer is false.
+  bool ha();
+  bool save();
 };
 
 }  // namespace pelmo

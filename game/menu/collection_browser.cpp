@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
 #include "game/data/coin_balance.h"
+#include "game/data/table_text.h"
 #include "game/menu/panels.h"
 
 namespace pelmo {
@@ -168,12 +169,21 @@ void col::sell(int slot) {
   if (p >= 1 && p <= pages) {
     const int n = slots_per_page * (p - 1) + slot;
     // A balance too full to take the price keeps the prize.
+    const auto stored_money = coin_balance::money;
+    const int stored_count = holder->gomi[n];
     if (holder->gomi[n] >= 1 && credit_coins(price[n])) --holder->gomi[n];
+    // The coins and the prize in one write; a sale the store did not keep
+    // is undone before anything shows it (the player is told).
+    if (!holder->save_sale()) {
+      coin_balance::money = stored_money;
+      holder->gomi[n] = stored_count;
+      holder->hozon = write_table_text(holder->gomi);
+    }
+  } else {
+    holder->save_sale();
   }
   kana();
   kana2();
-  holder->save4();
-  holder->save2();
 }
 
 void col::kae() { sell(1); }

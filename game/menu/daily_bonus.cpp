@@ -154,19 +154,21 @@ void date3::dou() {
   todayDate = day_key(now);
   engine::preference_store* store = store_of(w);
   lastDate = store ? store->get_int(key_last_bonus_date, 0) : 0;
+  // The day is stored before a bonus is offered: a bonus whose day could
+  // not be stored would come again at every start (the player is told).
+  const bool day_kept = write_int(w, key_last_bonus_date, todayDate);
+  if (!day_kept) engine::log_error("date3: the day of the bonus check was not stored; no bonus offered");
   ikerude* menu = playerScript.get();
   if (lastDate < todayDate) {
     judge_type.value = LOGIN_TYPE::TODAY_LOGIN;
     if (menu) {
-      if (lastDate != 0) menu->boopen();
+      if (lastDate != 0 && day_kept) menu->boopen();
       else menu->boclose2();
     }
   } else {
     judge_type.value = lastDate == todayDate ? LOGIN_TYPE::ALREADY_LOGIN : LOGIN_TYPE::ERROR_LOGIN;
     if (menu) menu->boclose2();
   }
-  if (store && (!store->set_int(key_last_bonus_date, todayDate) || !store->flush()))
-    engine::log_error("date3: the day of the bonus check was not stored");
   hajime = false;
 }
 

@@ -175,8 +175,8 @@ void ikerude::boclose() {
 void ikerude::boclose2() { show(bonus, false); }
 
 void ikerude::grant(int coins) {
-  credit_coins(coins);
-  save();
+  const auto stored = coin_balance::money;
+  if (credit_coins(coins) && !save()) coin_balance::money = stored;
 }
 void ikerude::pluscoin() { grant(500); }
 void ikerude::plus() { grant(200); }
@@ -186,7 +186,7 @@ void ikerude::kakin2() { grant(1200); }
 void ikerude::kakin3() { grant(3300); }
 void ikerude::kakin4() { grant(7500); }
 
-void ikerude::save() { store_balance(the_world()); }
+bool ikerude::save() { return store_balance(the_world()); }
 
 void ikerude::DelayIDFA() {}
 

@@ -102,8 +102,9 @@ class ikerude : public engine::behaviour {
   void kakin2();
   void kakin3();
   void kakin4();
-  // Writes `money` under "MONEY" and flushes.
-  void save();
+  // Writes `money` under "MONEY" and flushes; false (the player told)
+  // when it was not kept.
+  bool save();
   // Stage carousel.
   void migi();
   void hidari();

@@ -36,10 +36,8 @@ float slider_value(const engine::ref<engine::ui::slider>& slider, float fallback
 }
 
 void store_setting(engine::world& w, std::string_view key, float value) {
-  if (auto* store = store_of(w)) {
-    store->set_float(key, value);
-    store->flush();
-  }
+  // Not kept, the setting still holds for this run; the player is told.
+  write_float(w, key, value);
 }
 
 }  // namespace pelmo

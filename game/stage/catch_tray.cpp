@@ -38,20 +38,34 @@ void bbbb::start() {
 void bbbb::contact_begin(const engine::contact& c) {
   if (!clock_.running()) return;
   const std::string& tag = c.other_tag;
-  unlock(tag);
+  const bool opened = unlock(tag);
   engine::object* body = c.other.get();
   // A body already on its way out was counted by whatever removed it.
-  if ((tag == "kasi" || tag == "lock") && body && !body->destroy_pending()) count_catch(*body);
+  const bool counted =
+      (tag == "kasi" || tag == "lock") && body && !body->destroy_pending() && count_catch(*body);
+  if (opened || counted) store_catch(opened, counted);
   react_to_weight(tag);
 }
 
-void bbbb::unlock(const std::string& tag) {
+bool bbbb::unlock(const std::string& tag) {
   ransu* holder = playerScript.get();
-  if (saisyo || tag != "lock" || !holder) return;
-  if (str < 0 || str >= static_cast<int>(holder->lomi.size()) || holder->lomi[str] != 0) return;
-  fire_trigger(anime, "ike");
+  if (saisyo || tag != "lock" || !holder) return false;
+  if (str < 0 || str >= static_cast<int>(holder->lomi.size()) || holder->lomi[str] != 0) return false;
   saisyo = true;
   holder->lomi[str] = 1;
+  return true;
+}
+
+void bbbb::store_catch(bool opened, bool counted) {
+  // Stored before anything shows it, so the screen never shows a catch the
+  // store did not keep.
+  ransu* holder = playerScript.get();
+  const bool kept = !holder || holder->ha();
+  if (!kept && opened) saisyo = false;  // the stage is still locked as stored
+  if (kept && opened) fire_trigger(anime, "ike");
+  if (!counted) return;
+  if (auto* source = tama.get(); source && kept) source->play_one_shot(tore);
+  if (auto* screen = playerScript2.get()) screen->keihin_koukan();
 }
 
 bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out) {
@@ -77,7 +91,7 @@ bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out) 
   return true;
 }
 
-void bbbb::count_catch(engine::object& body) {
+bool bbbb::count_catch(engine::object& body) {
   the_world().destroy(body);
   const std::vector<std::string> pieces = split_table_text(body.name());
   bool counted = false, refused = false;
@@ -94,10 +108,7 @@ void bbbb::count_catch(engine::object& body) {
     }
   }
   // A name that named nothing countable changes nothing worth storing.
-  if (refused && !counted) return;
-  if (auto* source = tama.get()) source->play_one_shot(tore);
-  if (auto* screen = playerScript2.get()) screen->keihin_koukan();
-  if (auto* holder = playerScript.get()) holder->ha();
+  return counted || !refused;
 }
 
 void bbbb::react_to_weight(const std::string& tag) {

@@ -5,8 +5,11 @@
 //     opens it and plays the unlock animation "ike" on `anime`, once a scene;
 //   - a prize (tag "kasi") or lock is counted under the number its name
 //     gives ("49", or a bundle "butu,1,1,5": one of each listed), removed,
-//     the catch sound plays, the prize panel is refreshed and the tables are
-//     stored at once;
+//     the tables are stored at once (the count and an unlock of the same
+//     landing in one write), then the catch sound plays and the prize panel
+//     is refreshed. A catch the store does not keep is undone: the tables go
+//     back to what is stored, no sound or unlock animation plays, and the
+//     player is told (save_notice);
 //   - a weight (tags "omori1" to "omori4") fires its animation "otita" on
 //     `anime1`, `anime2`, `anime4`, or lets `anime3` fall under physics.
 // Anything else (coins, the machine's parts) is ignored, and so is
@@ -46,8 +49,12 @@ class bbbb : public engine::behaviour {
   void contact_begin(const engine::contact& c) override;
 
  private:
-  void unlock(const std::string& tag);
-  void count_catch(engine::object& body);
+  // Opens the next stage in the table; true when it did.
+  bool unlock(const std::string& tag);
+  // Removes the body and counts what it names; true when anything is to
+  // be stored.
+  bool count_catch(engine::object& body);
+  void store_catch(bool opened, bool counted);
   void react_to_weight(const std::string& tag);
   // Counts item n; false (logged) when n is no item number.
   bool count_item(engine::object& body, std::string_view piece, int* n_out);

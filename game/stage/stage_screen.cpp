@@ -128,7 +128,15 @@ void gui::play(const engine::sound_clip& clip) {
 
 void gui::kesi() {
   if (coin_balance::money >= play_cost) {
+    const auto stored = coin_balance::money;
     coin_balance::money -= play_cost;
+    // A payment the store did not keep is no payment: the coins go back
+    // and the start panel stays up (the player is told why).
+    if (!save()) {
+      coin_balance::money = stored;
+      play(bot);
+      return;
+    }
     if (!paid_) {
       paid_ = true;
       paid_at_ = the_world().time().game_time;
@@ -138,8 +146,8 @@ void gui::kesi() {
   } else {
     play(bot);
     show(shop, true);
+    save();
   }
-  save();
 }
 
 void gui::modo() { show(first, true); }
@@ -168,8 +176,8 @@ void gui::yameta() {
 void gui::yameru() { the_world().load_scene("saisyo"); }
 
 void gui::grant(int coins) {
-  credit_coins(coins);
-  save();
+  const auto stored = coin_balance::money;
+  if (credit_coins(coins) && !save()) coin_balance::money = stored;
 }
 void gui::makemoney() { grant(200); }
 void gui::kakin1() { grant(500); }
@@ -205,6 +213,6 @@ void gui::keihin_koukan() {
   if (auto* img = image.get()) img->set_sprite(sprite);
 }
 
-void gui::save() { store_balance(the_world()); }
+bool gui::save() { return store_balance(the_world()); }
 
 }  // namespace pelmo

@@ -74,7 +74,8 @@ class gui : public engine::behaviour {
   void kakin4();
   void koukan();
   void keihin_koukan();
-  void save();
+  // Writes the balance; false (the player told) when it was not kept.
+  bool save();
 
   // Whether this scene's play is paid (the first `kesi` that took the
   // coins), and the game time of that payment: the machine holds still

@@ -1,6 +1,7 @@
 // The catch tray: what lands in it is counted, removed and stored; locks
 // open the next stage once a scene; weights fire their reactions.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_device.h"
 #include "engine/physics/rigid_body.h"
+#include "game/data/save_notice.h"
 #include "game/data/stage_data_holder.h"
 #include "game/stage/catch_tray.h"
 
@@ -97,6 +99,33 @@ TEST_F(tray, the_first_lock_opens_the_next_stage_once) {
   EXPECT_FALSE(playing("rig/fx"));
   EXPECT_EQ(data->lomi[1], 0);
   EXPECT_EQ(stored_count(199), 2);
+}
+
+// A catch the store does not keep (another process holds the database's
+// write lock) is undone before anything shows it: the tables are as
+// stored, no catch sound, no unlock animation, and the player is told.
+// Once the store keeps writes again, the next lock opens the stage.
+TEST_F(tray, a_catch_the_store_does_not_keep_is_undone_before_it_shows) {
+  open("tray_stage1");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(g->store.file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const int told_before = pelmo::save_notice::failures;
+  drop("lock", "199");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(pelmo::save_notice::failures, told_before + 1);
+  EXPECT_EQ(data->gomi[199], -1);
+  EXPECT_EQ(data->lomi[1], 0);
+  EXPECT_EQ(g->parts->audio().times_played("catch"), 0);
+  EXPECT_FALSE(playing("rig/fx"));
+  EXPECT_EQ(stored_count(199), -1);
+
+  drop("lock", "199");
+  EXPECT_TRUE(playing("rig/fx"));
+  EXPECT_EQ(data->lomi[1], 1);
+  EXPECT_EQ(stored_count(199), 1);
+  EXPECT_EQ(g->parts->audio().times_played("catch"), 1);
 }
 
 TEST_F(tray, a_lock_in_stage_9_sets_entry_9_and_still_animates) {
