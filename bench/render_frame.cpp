@@ -205,13 +205,13 @@ int main(int argc, char** argv) {
   }
   if (gl->software()) {
     // What the multisampling a GPU gets would cost here.
-    gl = gl_renderer::create(*win, {.multisample_in_software = true});
+    gl = gl_renderer::create(*win, {.multisample_in_software = true, .full_look_in_software = true});
     if (!gl) return 1;
     models = render_bench::load_machine_models(*gl, model_folder);
     text_cache texts(*gl, fonts);
     owned_texture picture(*gl, gl->create_texture(render_bench::candy_picture(), texture_use::scaled));
     stage s;
-    measure_level(*gl, *win, "2 with 4x multisampling", 2, frames, s, picture.get(), texts);
+    measure_level(*gl, *win, "2 as on a GPU: lit per pixel, shadow map, 4x multisampling", 2, frames, s, picture.get(), texts);
   }
   gl.reset();
   win.reset();

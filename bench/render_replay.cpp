@@ -16,7 +16,7 @@
 // in render_frame; the row of a level ends with a glFinish. Per level: the
 // median, 95th percentile and worst frame over the whole play, the 95th
 // percentile of the worst game minute, the CPU time of all threads per
-// frame, and what the frames hold. --picture writes frame N (from 0) as
+// frame and of the main thread alone, and what the frames hold. --picture writes frame N (from 0) as
 // drawn at the first level to a PNG, to compare with the game's own
 // screenshot at that game time. --without leaves parts out of every frame,
 // to see what each costs: the see-through meshes, every shadow (no mesh
@@ -53,6 +53,14 @@ double ms_since(clock_type::time_point t) {
 double process_cpu_ms() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The calling thread's: the main thread's share of a frame (the lists, the
+// driver's binning and vertex work), the rest being the rasteriser's.
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -182,6 +190,7 @@ struct level_result {
   std::vector<double> ms;
   double triangles = 0.0, shadow_triangles = 0.0, draws = 0.0;  // per frame, on average
   double cpu_per_frame = 0.0;
+  double main_cpu_per_frame = 0.0;
   double worst_minute_p95 = 0.0;
   int worst_minute = 0;
 };
@@ -223,6 +232,7 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
   std::map<int, std::vector<double>> by_minute;
   const double start = p.frames.front().game_time;
   const double cpu_before = process_cpu_ms();
+  const double main_before = thread_cpu_ms();
   for (std::size_t i = 0; i < p.frames.size(); ++i) {
     const auto t = clock_type::now();
     draw(i);
@@ -235,6 +245,7 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
     by_minute[static_cast<int>((p.frames[i].game_time - start) / 60.0)].push_back(r.ms.back());
   }
   r.cpu_per_frame = (process_cpu_ms() - cpu_before) / double(p.frames.size());
+  r.main_cpu_per_frame = (thread_cpu_ms() - main_before) / double(p.frames.size());
   r.triangles /= double(p.frames.size());
   r.shadow_triangles /= double(p.frames.size());
   r.draws /= double(p.frames.size());
@@ -295,15 +306,16 @@ int main(int argc, char** argv) {
   std::printf("frames hold %.0f mesh instances on average (at most %zu) and %.0f UI quads%s%s\n\n",
               double(instances) / double(p.frames.size()), most_instances, double(quads) / double(p.frames.size()),
               o.without.empty() ? "" : "; left out: ", o.without.c_str());
-  std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms | worst minute's p95 | CPU, all threads | triangles (into the shadow map) | draws |\n");
+  std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms | worst minute's p95 | CPU, all threads (main thread) | triangles (into the shadow map) | draws |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|\n");
   for (int level : o.levels) {
     const level_result r = replay(*gl, p, level, o);
     o.picture_file.clear();
     const double p95 = percentile(r.ms, 0.95);
-    std::printf("| %d | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms (minute %d) | %.2f ms | %.0f (%.0f) | %.0f |\n",
+    std::printf("| %d | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms (minute %d) | %.2f ms (%.2f ms) | %.0f (%.0f) | %.0f |\n",
                 level, percentile(r.ms, 0.5), p95, *std::max_element(r.ms.begin(), r.ms.end()), p95 / frame_budget_ms,
-                r.worst_minute_p95, r.worst_minute, r.cpu_per_frame, r.triangles, r.shadow_triangles, r.draws);
+                r.worst_minute_p95, r.worst_minute, r.cpu_per_frame, r.main_cpu_per_frame, r.triangles,
+                r.shadow_triangles, r.draws);
     std::fflush(stdout);
   }
   gl.reset();

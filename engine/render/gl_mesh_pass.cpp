@@ -188,6 +188,16 @@ void world_box(const glm::mat4& model, glm::vec3 centre, glm::vec3 half, glm::ve
   world_half = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
 }
 
+// A generated model's coarse level has eight segments round a curve and a
+// prize of a few hundred triangles at its reduced level: facets show on
+// the coarse level only above about 48 pixels, on the reduced above 128.
+// A machine's prizes are 30 to 90 pixels across at 540x960.
+mesh_detail model_detail_for_size(float pixels) {
+  if (pixels >= 128.0f) return mesh_detail::full;
+  if (pixels >= 48.0f) return mesh_detail::reduced;
+  return mesh_detail::coarse;
+}
+
 // The six planes of what the camera sees, from its view-projection: a box
 // wholly outside one of them is not drawn (the shadow map still gets it).
 struct view_frustum {
@@ -207,16 +217,16 @@ struct view_frustum {
 
 }  // namespace
 
-std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create() {
+std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create(bool software_presets) {
   auto depth = gl_program::build("shadow map", depth_vertex_source, depth_fragment_source);
   if (!depth) return nullptr;
   auto pass = std::unique_ptr<gl_mesh_pass>(new gl_mesh_pass(std::move(*depth)));
   // Every preset's shaders now, so that changing the quality never stalls a
   // frame on a compile.
   for (int level = lowest_quality; level <= highest_quality; ++level)
-    if (!pass->program_for(quality_preset_for(level))) return nullptr;
+    if (!pass->program_for(quality_preset_for(level, software_presets))) return nullptr;
   // The highest level without its shadow map, for a driver that refuses one.
-  quality_preset plain = quality_preset_for(highest_quality);
+  quality_preset plain = quality_preset_for(highest_quality, software_presets);
   plain.shadow_map = false;
   if (!pass->program_for(plain)) return nullptr;
   pass->upload_shapes();
@@ -317,6 +327,7 @@ void gl_mesh_pass::upload_shapes() {
 model_id gl_mesh_pass::add_model(const model_data& model) {
   if (model.levels.empty()) return 0;
   mesh_entry entry;
+  entry.model = true;
   bounds_of(model.levels.front(), entry.centre, entry.half_extent);
   std::array<int, max_model_levels> slots{};
   for (std::size_t l = 0; l < model.levels.size() && l < std::size_t(max_model_levels); ++l)
@@ -360,7 +371,8 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     const glm::mat3 m(instance.model);
     const float side = 2.0f * std::max({glm::length(m[0]) * entry.half_extent.x, glm::length(m[1]) * entry.half_extent.y,
                                         glm::length(m[2]) * entry.half_extent.z});
-    return int(detail_for_size(side * pixels_per_unit / depth));
+    const float pixels = side * pixels_per_unit / depth;
+    return int(entry.model ? model_detail_for_size(pixels) : detail_for_size(pixels));
   };
   const auto data_of = [](const mesh_instance& instance) {
     return instance_data{instance.model, normal_matrix(instance.model), instance.colour,
@@ -387,7 +399,8 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     caster_low_ = glm::min(caster_low_, centre - half);
     caster_high_ = glm::max(caster_high_, centre + half);
     any_caster_ = true;
-    if (instance.shadow == shadow_kind::contact)
+    // A contact shadow lies right under its body: out of view with it.
+    if (instance.shadow == shadow_kind::contact && seen)
       footprints_.push_back({centre - glm::vec3(0.0f, half.y, 0.0f), glm::vec2(half.x, half.z)});
   }
   for (auto it = by_depth_.rbegin(); it != by_depth_.rend(); ++it) {

@@ -29,8 +29,9 @@ namespace engine::render {
 
 class gl_mesh_pass {
  public:
-  // nullptr, logged, if the shaders do not build.
-  static std::unique_ptr<gl_mesh_pass> create();
+  // nullptr, logged, if the shaders do not build. `software_presets`: the
+  // quality presets it draws with (quality.h).
+  static std::unique_ptr<gl_mesh_pass> create(bool software_presets = false);
   ~gl_mesh_pass();
   gl_mesh_pass(const gl_mesh_pass&) = delete;
   gl_mesh_pass& operator=(const gl_mesh_pass&) = delete;
@@ -90,6 +91,7 @@ class gl_mesh_pass {
   // A drawable thing: a built-in shape or a model, with a slot per level.
   struct mesh_entry {
     std::array<int, mesh_detail_count> slot_of_level{};
+    bool model = false;  // a generated model, whose levels change at other sizes
     glm::vec3 half_extent{0.5f};  // of its bounding box, centred on its origin
     glm::vec3 centre{0.0f};       // of its bounding box
   };

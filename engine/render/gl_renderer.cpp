@@ -24,14 +24,21 @@ bool is_software_rasteriser() {
 std::unique_ptr<gl_renderer> gl_renderer::create(window& target, const gl_options& options) {
   const bool software = is_software_rasteriser();
   const bool multisample = !software || options.multisample_in_software;
-  passes p{gl_mesh_pass::create(),     gl_line_pass::create(),          gl_ui_pass::create(),
-           gl_scene_target::create(),  gl_backdrop_pass::create(),      gl_contact_shadow_pass::create(),
-           gl_shadow_map::create(options.shadow_map_size)};
+  const bool software_presets = software && !options.full_look_in_software;
+  // The shadow map only where a preset draws one.
+  passes p{gl_mesh_pass::create(software_presets),
+           gl_line_pass::create(),
+           gl_ui_pass::create(),
+           gl_scene_target::create(),
+           gl_backdrop_pass::create(),
+           gl_contact_shadow_pass::create(),
+           software_presets ? nullptr : gl_shadow_map::create(options.shadow_map_size)};
   if (!p.meshes || !p.lines || !p.ui || !p.scene_target || !p.backdrop || !p.contact_shadows) return nullptr;
-  return std::unique_ptr<gl_renderer>(new gl_renderer(target, software, multisample, std::move(p)));
+  return std::unique_ptr<gl_renderer>(
+      new gl_renderer(target, software, multisample, software_presets, std::move(p)));
 }
 
-gl_renderer::gl_renderer(window& target, bool software, bool multisample, passes p)
+gl_renderer::gl_renderer(window& target, bool software, bool multisample, bool software_presets, passes p)
     : window_(target),
       meshes_(std::move(p.meshes)),
       lines_(std::move(p.lines)),
@@ -41,6 +48,7 @@ gl_renderer::gl_renderer(window& target, bool software, bool multisample, passes
       contact_shadows_(std::move(p.contact_shadows)),
       shadow_map_(std::move(p.shadow_map)),
       software_(software),
+      software_presets_(software_presets),
       multisample_(multisample) {}
 
 void gl_renderer::set_quality(int level) { quality_ = std::clamp(level, lowest_quality, highest_quality); }
@@ -71,7 +79,7 @@ void gl_renderer::begin_frame(const frame_area& area, glm::vec4 clear_colour) {
 
 void gl_renderer::draw_scene(const scene_draw_list& scene) {
   if (!sequence_.scene()) return;
-  const quality_preset preset = quality_preset_for(quality_);
+  const quality_preset preset = quality_preset_for(quality_, software_presets_);
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(viewport_) * preset.render_scale)), glm::ivec2(1));
   // Where the driver refuses the quality's buffers, try the plainest; if
   // even those are refused (logged), there is no 3D pass.

@@ -30,6 +30,9 @@ namespace engine::render {
 
 struct gl_options {
   bool multisample_in_software = false;
+  // The highest level as on a GPU (lit per pixel, with the shadow map) on a
+  // software rasteriser too, instead of its lighter preset (quality.h).
+  bool full_look_in_software = false;
   // The shadow map's side in texels (at the highest quality level).
   int shadow_map_size = 1024;
 };
@@ -70,7 +73,7 @@ class gl_renderer final : public renderer {
     std::unique_ptr<gl_contact_shadow_pass> contact_shadows;
     std::unique_ptr<gl_shadow_map> shadow_map;  // nullptr where the driver refuses one
   };
-  gl_renderer(window& target, bool software, bool multisample, passes p);
+  gl_renderer(window& target, bool software, bool multisample, bool software_presets, passes p);
   void report_gl_errors();
   void keep_one_frame_in_flight();
   // Presents the frame that end_frame left drawing, if any.
@@ -86,6 +89,7 @@ class gl_renderer final : public renderer {
   std::unique_ptr<gl_shadow_map> shadow_map_;
   gl_textures textures_;
   bool software_ = false;
+  bool software_presets_ = false;  // quality_preset_for(level, true)
   bool multisample_ = true;
   frame_sequence sequence_;
   int quality_ = highest_quality;

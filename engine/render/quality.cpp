@@ -4,7 +4,7 @@
 
 namespace engine::render {
 
-quality_preset quality_preset_for(int level) {
+quality_preset quality_preset_for(int level, bool software) {
   // render scale, samples, per-pixel lighting, specular, soft shading, shadow map
   switch (std::clamp(level, lowest_quality, highest_quality)) {
     case 0:
@@ -12,6 +12,7 @@ quality_preset quality_preset_for(int level) {
     case 1:
       return {0.75f, 0, false, true, false, false};
     default:
+      if (software) return {1.0f, 0, false, true, true, false};
       return {1.0f, 4, true, true, true, true};
   }
 }

@@ -22,7 +22,10 @@ struct quality_preset {
 inline constexpr int lowest_quality = 0;
 inline constexpr int highest_quality = 2;
 
-// Levels outside 0..2 are clamped.
-quality_preset quality_preset_for(int level);
+// Levels outside 0..2 are clamped. `software`: the presets of a software
+// rasteriser (no GPU), where the highest level lights per vertex and draws
+// contact shadows instead of a shadow map: per pixel and with the map it
+// cost three times the frame of level 1 (docs/performance.md).
+quality_preset quality_preset_for(int level, bool software = false);
 
 }  // namespace engine::render

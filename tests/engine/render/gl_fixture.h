@@ -49,7 +49,9 @@ class gl_test : public ::testing::Test {
   // A renderer made with these options on the same window, if the current
   // one was not.
   static void use_renderer(const engine::render::gl_options& options) {
-    if (options.multisample_in_software == options_.multisample_in_software) return;
+    if (options.multisample_in_software == options_.multisample_in_software &&
+        options.full_look_in_software == options_.full_look_in_software)
+      return;
     gl_.reset();
     gl_ = engine::render::gl_renderer::create(*window_, options);
     options_ = options;

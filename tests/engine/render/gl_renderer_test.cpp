@@ -137,6 +137,7 @@ TEST_F(gl_test, meshes_of_a_kind_and_size_share_one_draw) {
 // What the camera cannot see is not drawn, but still casts its shadow into
 // view; a body half in view is drawn.
 TEST_F(gl_test, meshes_out_of_view_are_left_out_but_cast_shadows) {
+  use_renderer({.full_look_in_software = true});  // with the shadow map
   struct place_case {
     const char* name;
     glm::vec3 at;

@@ -114,6 +114,33 @@ TEST_F(gl_test, a_model_is_drawn_in_its_own_colours_at_its_own_size) {
   EXPECT_TRUE(looks_like(shot.pixel(54, 118), {0, 0, 255, 255})) << "and below";
 }
 
+// A model's levels change at its own sizes: full from 128 pixels, reduced
+// from 48, coarse below (a unit at distance 5 is about 33 pixels here).
+TEST_F(gl_test, a_model_seen_smaller_is_drawn_from_a_coarser_level) {
+  mesh_data one_triangle = two_coloured_square({255, 0, 0, 255}, {0, 0, 255, 255});
+  one_triangle.indices.resize(3);
+  mesh_data two_triangles = two_coloured_square({255, 0, 0, 255}, {0, 0, 255, 255});
+  two_triangles.indices.resize(6);
+  const model_data levels{{two_coloured_square({255, 0, 0, 255}, {0, 0, 255, 255}), two_triangles, one_triangle}};
+  const model_id id = gl_->add_model(levels);
+  struct size_case {
+    int quality;
+    float size;
+    int triangles;
+  };
+  const size_case cases[] = {{2, 4.5f, 4}, {2, 2.0f, 2}, {2, 1.0f, 1}, {0, 4.5f, 2}, {0, 2.5f, 1}};
+  for (const auto& c : cases) {
+    gl_->set_quality(c.quality);
+    auto scene = from_front();
+    mesh_instance m{mesh_kind::sphere, glm::scale(glm::mat4(1.0f), glm::vec3(c.size)), glm::vec4(1.0f), {32.0f, 1.0f}};
+    m.model_mesh = id;
+    m.shadow = shadow_kind::none;
+    scene.meshes.push_back(m);
+    draw(&scene);
+    EXPECT_EQ(gl_->last_frame_stats().triangles, c.triangles) << "quality " << c.quality << ", size " << c.size;
+  }
+}
+
 TEST_F(gl_test, glass_shows_what_is_behind_it_tinted) {
   auto scene = from_front();
   scene.meshes.push_back({mesh_kind::box, glm::translate(glm::mat4(1.0f), {0, 0, -1}), {1, 0, 0, 1}, {32.0f, 1.0f}});
@@ -130,33 +157,39 @@ TEST_F(gl_test, glass_shows_what_is_behind_it_tinted) {
 
 // A floor seen from above and a block standing on it, lit from the upper
 // left: at every level the floor is darker beside the block than far away
-// (the shadow map's shadow at level 2, the contact shadow below it).
+// (the shadow map's shadow at level 2 on a GPU, the contact shadow below it
+// and at every level of a software rasteriser's presets).
 TEST_F(gl_test, a_body_darkens_the_floor_beside_it_at_every_level) {
-  for (int level = 0; level <= 2; ++level) {
-    gl_->set_quality(level);
-    scene_draw_list scene;
-    scene.camera.position = {0, 6, 0};
-    scene.camera.rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
-    scene.light.direction = {1, -1, 0};
-    scene.light.intensity = 1.0f;
-    scene.light.ambient = glm::vec3(0.2f);
-    mesh_instance floor{mesh_kind::box, glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.05f, 0}), {8, 0.1f, 8}),
-                        glm::vec4(1.0f), {8.0f, 0.0f}};
-    floor.shadow = shadow_kind::none;
-    mesh_instance block{mesh_kind::box, glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.25f, 0}), glm::vec3(0.5f)),
-                        glm::vec4(1.0f), {8.0f, 0.0f}};
-    block.shadow = shadow_kind::contact;
-    scene.meshes = {floor, block};
-    const rgba_image shot = draw(&scene);
-    // 6 units up with a 60 degree view: 192 pixels cover 6.9 units, 28 a unit.
-    // The block covers columns 47 to 61; just beside it on the side the
-    // light goes to, and far away on the same row.
-    const int beside = int(shot.pixel(62, 96).r), far = int(shot.pixel(100, 96).r);
-    EXPECT_LT(beside + 25, far) << "level " << level << ": beside " << beside << ", far " << far;
-    if (level == 2) {
-      EXPECT_GT(gl_->last_frame_stats().shadow_draw_calls, 0);
-    } else {
-      EXPECT_EQ(gl_->last_frame_stats().contact_shadows, 1);
+  for (const bool full_look : {false, true}) {
+    use_renderer({.full_look_in_software = full_look});
+    const bool shadow_map_at_2 = !gl_->software() || full_look;
+    for (int level = 0; level <= 2; ++level) {
+      gl_->set_quality(level);
+      scene_draw_list scene;
+      scene.camera.position = {0, 6, 0};
+      scene.camera.rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+      scene.light.direction = {1, -1, 0};
+      scene.light.intensity = 1.0f;
+      scene.light.ambient = glm::vec3(0.2f);
+      mesh_instance floor{mesh_kind::box, glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.05f, 0}), {8, 0.1f, 8}),
+                          glm::vec4(1.0f), {8.0f, 0.0f}};
+      floor.shadow = shadow_kind::none;
+      mesh_instance block{mesh_kind::box, glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.25f, 0}), glm::vec3(0.5f)),
+                          glm::vec4(1.0f), {8.0f, 0.0f}};
+      block.shadow = shadow_kind::contact;
+      scene.meshes = {floor, block};
+      const rgba_image shot = draw(&scene);
+      // 6 units up with a 60 degree view: 192 pixels cover 6.9 units, 28 a unit.
+      // The block covers columns 47 to 61; just beside it on the side the
+      // light goes to, and far away on the same row.
+      const int beside = int(shot.pixel(62, 96).r), far = int(shot.pixel(100, 96).r);
+      EXPECT_LT(beside + 25, far) << "level " << level << ": beside " << beside << ", far " << far;
+      if (level == 2 && shadow_map_at_2) {
+        EXPECT_GT(gl_->last_frame_stats().shadow_draw_calls, 0);
+      } else {
+        EXPECT_EQ(gl_->last_frame_stats().contact_shadows, 1) << "level " << level;
+        EXPECT_EQ(gl_->last_frame_stats().shadow_draw_calls, 0) << "level " << level;
+      }
     }
   }
   gl_->set_quality(2);
