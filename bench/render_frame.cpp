@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
                 (decoding + uploading) / startup_goal_ms);
   }
   if (gl->software()) {
-    // What the multisampling a GPU gets would cost here.
+    // What the highest level as a GPU draws it would cost here.
     gl = gl_renderer::create(*win, {.multisample_in_software = true, .full_look_in_software = true});
     if (!gl) return 1;
     models = render_bench::load_machine_models(*gl, model_folder);
