@@ -7,6 +7,7 @@
 
 #include <emscripten/fetch.h>
 
+#include <cstring>
 #include <unordered_map>
 
 namespace engine {
