@@ -7,14 +7,37 @@
 #include "engine/core/log.h"
 #include "engine/render/camera_math.h"
 
+#ifdef PELMO_GLES
+#include <emscripten.h>
+#endif
+
 namespace engine::render {
 
 namespace {
 
-bool is_software_rasteriser() {
+#ifdef PELMO_GLES
+// WebGL names itself "WebKit WebGL"; the device behind it is told only by
+// the debug extension (the browser's own software rasteriser, SwiftShader,
+// where the device has no usable GPU).
+std::string renderer_name() {
+  char name[256] = "";
+  EM_ASM({
+    const ext = GLctx.getExtension('WEBGL_debug_renderer_info');
+    const text = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
+    stringToUTF8(text, $0, 256);
+  }, name);
+  return name;
+}
+#else
+std::string renderer_name() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
-  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR"})
+  return name ? name : "";
+}
+#endif
+
+bool is_software_rasteriser() {
+  const std::string renderer = renderer_name();
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR", "SwiftShader"})
     if (renderer.find(soft) != std::string::npos) return true;
   return false;
 }

@@ -227,14 +227,16 @@ function compare(a, b) {
 
 describe('the same frames as the desktop build', { skip: !NATIVE && 'PELMO_NATIVE_GAME is not set' }, () => {
   // One script drives both builds from a fresh data folder.
-  // Stage 1 at every quality level: the level is the menu's setting, kept
-  // by the platform across the scene change.
+  // Stage 1 at every quality level, each set alike in both builds: the
+  // level is the menu's setting, kept by the platform across the scene
+  // change. (Left to itself the desktop picks another default on its
+  // software rasteriser; the page cannot tell that it draws in software.)
   const atQuality = (q) => `load saisyo\nset silderr3.s3 ${q}\ncall silderr3.henkou\nload stage1\nframes 120`;
   const cases = [
     { name: 'menu', script: 'load saisyo\nframes 90' },
-    { name: 'stage1', script: 'load stage1\nframes 120' },
     { name: 'stage1-quality0', script: atQuality(0) },
     { name: 'stage1-quality1', script: atQuality(1) },
+    { name: 'stage1-quality2', script: atQuality(2) },
   ];
   let browser;
   before(async () => { browser = await launch(); });
