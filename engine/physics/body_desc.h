@@ -47,6 +47,10 @@ struct body_desc {
   // nothing until something touches or wakes it.
   float sleep_linear_speed = 0.8f;
   float sleep_angular_speed = 1.0f;
+  // A body laid where it already rests starts asleep: a dynamic one stays
+  // put and costs nothing until something touches or wakes it; a kinematic
+  // one wakes nothing it touches until it is first moved.
+  bool start_asleep = false;
 
   // The caller's own key for the body (its object), handed back in contact
   // events, ray hits and user(); the world never reads it.

@@ -105,6 +105,9 @@ std::unique_ptr<btRigidBody> make_rigid_body(const body_desc& desc, btCollisionS
   body->setCcdMotionThreshold(desc.ccd_motion_threshold);
   body->setCcdSweptSphereRadius(desc.ccd_swept_sphere_radius);
   apply_body_type(*body, desc.type, desc.mass);
+  // Asleep, a kinematic body does not wake what it touches either; it wakes
+  // at its first move (physics_world).
+  if (desc.start_asleep && desc.type != body_type::fixed) body->forceActivationState(ISLAND_SLEEPING);
   return body;
 }
 

@@ -165,6 +165,7 @@ void physics_system::build_body(object& o, rigid_body* rb) {
     d.angular_damping = rb->angular_damping;
     d.sleep_linear_speed = rb->sleep_speed;
     d.sleep_angular_speed = rb->sleep_spin;
+    d.start_asleep = rb->start_asleep;
     if (rb->continuous) {
       const continuous_detection ccd = continuous_detection_for(d.shape);
       d.ccd_motion_threshold = ccd.motion_threshold;

@@ -16,6 +16,12 @@ namespace engine::physics {
 namespace {
 
 bool finite(float v) { return std::isfinite(v); }
+
+bool same_pose(const btTransform& a, const btTransform& b) {
+  constexpr btScalar eps = 1e-6f;
+  return (a.getOrigin() - b.getOrigin()).length2() < eps * eps &&
+         std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < eps;
+}
 bool finite(glm::vec3 v) { return finite(v.x) && finite(v.y) && finite(v.z); }
 bool usable(glm::quat q) {
   float len = glm::length(q);
@@ -79,12 +85,25 @@ struct physics_world::impl {
   }
 
   // Bullet does not wake a sleeping body when what holds it up goes, moves
-  // or stops blocking; left asleep it would hang in the air.
+  // or stops blocking; left asleep it would hang in the air. The bodies it
+  // touches are known from the contacts; a body laid asleep has touched
+  // nothing yet, so those whose bounds overlap its bounds wake too.
   void wake_touching(body_id id) {
     for (const touching_pair& p : contacts.touching()) {
       if (p.a != id && p.b != id) continue;
       slot& other = slots[(p.a == id ? p.b : p.a).index];
       if (other.body && other.type == body_type::dynamic) other.body->activate(true);
+    }
+    slot* s = find(id);
+    const btBroadphaseProxy* proxy = s && s->body ? s->body->getBroadphaseHandle() : nullptr;
+    if (!proxy) return;
+    btBroadphasePairArray& pairs = bullet.dynamics->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const btBroadphasePair& pair = pairs[i];
+      if (pair.m_pProxy0 != proxy && pair.m_pProxy1 != proxy) continue;
+      const btBroadphaseProxy* other = pair.m_pProxy0 == proxy ? pair.m_pProxy1 : pair.m_pProxy0;
+      auto* o = static_cast<btCollisionObject*>(other->m_clientObject);
+      if (o && o->getActivationState() == ISLAND_SLEEPING && !o->isStaticOrKinematicObject()) o->activate(true);
     }
   }
 
@@ -94,6 +113,10 @@ struct physics_world::impl {
       if (!s.body || !s.move) continue;
       btRigidBody& body = *s.body;
       if (s.type == body_type::kinematic) {
+        // A kinematic body laid asleep wakes for good when it first goes
+        // somewhere else (a move to where it stands is no move).
+        if (body.getActivationState() == ISLAND_SLEEPING && !same_pose(body.getWorldTransform(), *s.move))
+          body.forceActivationState(DISABLE_DEACTIVATION);
         // Bullet derives the velocity of the step from the last pose.
         body.setWorldTransform(*s.move);
       } else {

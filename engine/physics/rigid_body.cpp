@@ -16,6 +16,7 @@ void rigid_body::describe(fields& f) {
   f("continuous", continuous);
   f("sleep_speed", sleep_speed);
   f("sleep_spin", sleep_spin);
+  f("start_asleep", start_asleep);
 }
 
 void rigid_body::on_attach() {

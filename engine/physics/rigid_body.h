@@ -10,7 +10,8 @@
 // bodies like coins cannot pass through walls; continuous_detection.h),
 // `sleep_speed` (0.8 units/s), `sleep_spin` (2.5 rad/s: below both for a
 // while, a body sleeps; the values that let a settled coin heap sleep,
-// docs/performance.md "Physics").
+// docs/performance.md "Physics"), `start_asleep` (false: a body laid where it
+// already rests starts asleep, still and free until something touches it).
 //
 // The body is made by the physics system the first time it is needed after
 // the object is live (so that every collider below it is there), and leaves
@@ -40,6 +41,7 @@ class rigid_body : public component {
   bool continuous = false;
   float sleep_speed = 0.8f;
   float sleep_spin = 2.5f;
+  bool start_asleep = false;
 
   void describe(fields& f) override;
   void on_attach() override;

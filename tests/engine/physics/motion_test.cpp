@@ -142,6 +142,50 @@ TEST(PhysicsMotion, KinematicPusherNeverSleeps) {
   EXPECT_NEAR(w.pose(id)->position.z, 0.1f, 1e-5f);
 }
 
+// A settled machine lays its bodies asleep: a box laid on a plate stays
+// asleep while the plate stands (even moved to where it stands), and both
+// wake at the plate's first real move, which then carries the box.
+TEST(PhysicsMotion, BodiesLaidAsleepStayUntilThePlateUnderThemMoves) {
+  physics_world w;
+  body_desc plate_desc = box_desc({0.0f, 0.0f, 0.0f}, {2.0f, 0.1f, 2.0f});
+  plate_desc.type = body_type::kinematic;
+  plate_desc.start_asleep = true;
+  body_id plate = w.create_body(plate_desc);
+  body_desc box_on_it = box_desc({0.0f, 0.35f, 0.0f}, glm::vec3(0.25f));
+  box_on_it.start_asleep = true;
+  body_id box = w.create_body(box_on_it);
+  run(w, 1.0f, [&] { w.move_kinematic(plate, {0.0f, 0.0f, 0.0f}, upright); });
+  EXPECT_TRUE(w.sleeping(box));
+  EXPECT_EQ(w.pose(box)->position, glm::vec3(0.0f, 0.35f, 0.0f));
+
+  float x = 0.0f;
+  run(w, 1.0f, [&] {
+    x += 0.5f * dt;
+    w.move_kinematic(plate, {x, 0.0f, 0.0f}, upright);
+  });
+  EXPECT_FALSE(w.sleeping(box));
+  EXPECT_NEAR(w.pose(box)->position.y, 0.35f, 0.01f);
+  EXPECT_NEAR(w.pose(box)->position.x, x, 0.05f);
+}
+
+// A fixed platform moved by an animation (a teleport each frame) wakes a
+// body laid asleep on it, though the two have never touched yet.
+TEST(PhysicsMotion, ABodyLaidAsleepWakesWhenItsPlatformIsMoved) {
+  physics_world w;
+  body_desc platform = box_desc({0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 1.0f});
+  platform.type = body_type::fixed;
+  body_id shelf = w.create_body(platform);
+  body_desc rider = box_desc({0.0f, 0.35f, 0.0f}, glm::vec3(0.25f));
+  rider.start_asleep = true;
+  body_id box = w.create_body(rider);
+  run(w, 0.5f);
+  ASSERT_TRUE(w.sleeping(box));
+  w.teleport(shelf, {0.0f, -1.0f, 0.0f}, upright);
+  run(w, 0.5f);
+  EXPECT_FALSE(w.sleeping(box));
+  EXPECT_LT(w.pose(box)->position.y, 0.0f);
+}
+
 TEST(PhysicsMotion, FixedBodiesIgnoreMotionCalls) {
   physics_world w;
   body_id floor = w.create_body(floor_desc());
