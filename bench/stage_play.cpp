@@ -1,8 +1,9 @@
-// A headless play of one stage machine at default settings: prizes caught
-// per game minute, the game time until the stage's lock reaches the tray,
+// A headless play of one stage machine at default settings: the game time
+// from paying until the first prize reaches the tray, prizes caught per game
+// minute, the game time until the stage's lock reaches the tray,
 // bodies left on the field, bodies that left the cabinet other than through
-// the tray, the gutters or the kill height, and the cost of a frame against
-// real time. One stage and seed per run, so runs go side by side:
+// the tray, the gutters or the kill height, coins in the machine at the
+// start and at the end, and the cost of a frame against real time. One stage and seed per run, so runs go side by side:
 //   build/bench/stage_play STAGE SEED [GAME_MINUTES]
 // prints one line of figures (docs/performance.md, "Stage play").
 #include <algorithm>
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const auto coins_now = [&w] { return static_cast<int>(w.find_all_with_tag("coin").size()); };
+  const int coins_at_start = coins_now();
   double lock_at = -1;
+  double first_at = -1;
   int escaped = 0;
   std::vector<int> per_minute;
   int caught_before = 0;
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
       rt.frames(1);
       ++frames;
       if (lock_at < 0 && data->lomi[static_cast<std::size_t>(stage)] > 0) lock_at = w.time().game_time - start;
+      if (first_at < 0 && parts->audio().times_played("catch") > 0) first_at = w.time().game_time - start;
     }
     const int caught = parts->audio().times_played("catch");
     per_minute.push_back(caught - caught_before);
@@ -97,10 +102,11 @@ int main(int argc, char** argv) {
   std::string minutes_text;
   for (int n : per_minute) minutes_text += (minutes_text.empty() ? "" : ",") + std::to_string(n);
   const double game_seconds = w.time().game_time - start;
-  std::printf("stage %d seed %u: lock %s, caught per minute [%s], on field %d, escaped %d, "
-              "%.2f ms a frame, %.1fx real time, catch store median %.3f ms\n",
-              stage, seed, lock_at < 0 ? "not yet" : (std::to_string(static_cast<int>(lock_at)) + " s").c_str(),
-              minutes_text.c_str(), on_field, escaped, 1000.0 * wall / static_cast<double>(frames),
+  const auto seconds_text = [](double s) { return s < 0 ? std::string("not yet") : std::to_string(static_cast<int>(s)) + " s"; };
+  std::printf("stage %d seed %u: first prize %s, lock %s, caught per minute [%s], on field %d, escaped %d, "
+              "coins %d at the start and %d at the end, %.2f ms a frame, %.1fx real time, catch store median %.3f ms\n",
+              stage, seed, seconds_text(first_at).c_str(), seconds_text(lock_at).c_str(),
+              minutes_text.c_str(), on_field, escaped, coins_at_start, coins_now(), 1000.0 * wall / static_cast<double>(frames),
               game_seconds / wall, store_ms[store_ms.size() / 2]);
   w.destroy_all_objects();
   parts.reset();

@@ -24,9 +24,12 @@
 #include "game/stage/pusher.h"
 #include "game/stage/narrow_screen_view.h"
 #include "game/stage/platform_rider.h"
+#include "game/stage/settled_bed.h"
 #include "game/stage/arm_animations.h"
 #include "game/stage/conveyor.h"
 #include "game/stage/catch_tray.h"
+#include "game/stage/coin_chime.h"
+#include "game/stage/coin_hopper.h"
 #include "game/stage/counter_label.h"
 #include "game/stage/drain.h"
 #include "game/stage/feeder.h"
@@ -67,6 +70,9 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<no>();
   r.add<un>();
   r.add<SABUN>();
+  r.add<coin_hopper>();
+  r.add<coin_chime>();
+  r.add<settled_start>();
   r.add<AD>();
   r.add<REWARD>();
   r.add<REWARD2>();

@@ -73,6 +73,15 @@ samples coin() {
   return out;
 }
 
+// A coin dropping into the tray: a bright strike and a quick second bounce,
+// pitched by `shift` so that a shower of coins is not one sample repeated.
+samples coin_drop(float shift, float bounce) {
+  samples out = bell(0.3f, 3300 * shift, 1.41f, 3.2f, 0.06f);
+  mix_in(out, bell(0.3f, 5200 * shift, 1.0f, 1.2f, 0.035f), 0, 0.35f);
+  mix_in(out, bell(0.2f, 3500 * shift, 1.41f, 2.4f, 0.03f), bounce, 0.45f);
+  return out;
+}
+
 }  // namespace
 
 std::vector<named_sound> synthesise_sounds() {
@@ -85,6 +94,9 @@ std::vector<named_sound> synthesise_sounds() {
       {"unlock", unlock()},
       {"effect", effect()},
       {"coin", coin()},
+      {"coin_drop1", coin_drop(1.0f, 0.05f)},
+      {"coin_drop2", coin_drop(0.89f, 0.07f)},
+      {"coin_drop3", coin_drop(1.12f, 0.04f)},
   };
   for (auto& s : out) {
     fade_ends(s.data);

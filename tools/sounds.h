@@ -16,7 +16,8 @@ struct named_sound {
   samples data;
 };
 
-// catch, button, play, slide1, slide2, unlock, effect, coin.
+// catch, button, play, slide1, slide2, unlock, effect, coin, and the coins
+// dropping over the ledge, coin_drop1 to coin_drop3.
 std::vector<named_sound> synthesise_sounds();
 
 }  // namespace assets

@@ -34,7 +34,8 @@ const std::vector<std::string> plain_sprites = {
     "hatena", "button", "panel", "arrow_left", "arrow_right", "coin", "close", "lock", "white"};
 
 const std::vector<std::string> sound_files = {"catch",  "button", "play",   "slide1",
-                                              "slide2", "unlock", "effect", "coin"};
+                                              "slide2", "unlock", "effect", "coin",
+                                              "coin_drop1", "coin_drop2", "coin_drop3"};
 
 std::vector<std::string> required_sprites() {
   std::vector<std::string> names = plain_sprites;

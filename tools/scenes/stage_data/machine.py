@@ -3,14 +3,25 @@ parts (towers, weights, lifts, belts, guards), the coin bed and the camera rig."
 import math
 
 from .build import body, box, clip, mesh, obj, ui_path, wall
-from .looks import rgba
-from .prizes import drawn_as
+from .looks import read_prize_looks, rgba
+from .prizes import drawn_as, prize_template
 
 
 FIELD_Z = (-4.5, 3.0)   # back and front edge of the play field
 WIDTH = 8.0             # inside the side walls
 TRAY_HALF = 2.6         # the tray catches |x| < this; the gutters beside it lose
 STEEL = (0.55, 0.58, 0.65)
+COIN_RADIUS, COIN_HEIGHT = 0.35, 0.06
+BED_LAYERS = 4
+# The bed is BED_LAYERS coins deep; what stands on it (towers, weights, bags,
+# the corner guards over it) stands this much higher than on one layer.
+BED_LIFT = (BED_LAYERS - 1) * COIN_HEIGHT
+PUSHER = {"at": [0, 0.27, -2.8], "size": [WIDTH - 0.1, 0.5, 2.4], "stroke": 0.5}
+# The bulkhead over the back of the pusher plate: the plate slides under it,
+# so coins on the plate are held back when it withdraws and drop off its
+# front edge, and nothing falls behind the plate.
+SCRAPER_FRONT = PUSHER["at"][2] - PUSHER["stroke"] - PUSHER["size"][2] / 2 + 1.1
+GLASS = (0.75, 0.85, 0.95)
 GLASS = (0.75, 0.85, 0.95)
 
 STAGE_LOOKS = {  # colour of the machine's trim, of its marquee, and its lock
@@ -42,7 +53,7 @@ def tower(stage, x, z, levels, trim):
     below, it topples and the lock falls with it. A rail behind it, above
     the coin bed, keeps it from falling back onto the belts and the pusher."""
     parts = []
-    y = 0.1
+    y = 0.1 + BED_LIFT
     for i in range(levels):
         size = [1.1 - 0.1 * i, 0.5, 0.8]
         parts.append(obj(f"block{i + 1}", [x, y + 0.25, z], tag="tower",
@@ -51,8 +62,8 @@ def tower(stage, x, z, levels, trim):
                                           shininess=64)]))
         y += 0.5
     rest = [1.6, 0.25, 0.12]
-    parts.append(obj("backrest", [x, 1.0, z - 0.56], components=[box(rest), mesh("rounded_bar", STEEL, rest, shininess=96)]))
-    parts += rail_hanger(x, z - 0.56, 1.0 + rest[1] / 2)
+    parts.append(obj("backrest", [x, 1.0 + BED_LIFT, z - 0.56], components=[box(rest), mesh("rounded_bar", STEEL, rest, shininess=96)]))
+    parts += rail_hanger(x, z - 0.56, 1.0 + BED_LIFT + rest[1] / 2)
     parts.append(lock_object(stage, [x, y + 0.25, z]))
     return parts
 
@@ -73,7 +84,7 @@ def rail_hanger(x, z, rail_top):
 def weight_block(name, tag, x, z, trim):
     """A heavy weight lying on the coin bed; the tray (and a landing place)
     reacts to its tag."""
-    return obj(name, [x, 0.35, z], tag=tag,
+    return obj(name, [x, 0.35 + BED_LIFT, z], tag=tag,
                components=[body(2.5, friction=0.4), box([1.2, 0.5, 0.9]),
                            mesh("rounded_bar", (0.3, 0.3, 0.35), [1.2, 0.5, 0.9], shininess=64, shadow="contact")],
                children=[obj("band", [0, 0.26, 0], components=[mesh("box", trim, [1.22, 0.04, 0.3])])])
@@ -82,7 +93,7 @@ def weight_block(name, tag, x, z, trim):
 def weight(stage, x, z, trim):
     """A weight with the lock on it: the pusher shoves the pile until the
     weight tips over the ledge, and the lock with it."""
-    return [weight_block("weight", "weight", x, z, trim), lock_object(stage, [x, 0.95, z])]
+    return [weight_block("weight", "weight", x, z, trim), lock_object(stage, [x, 0.95 + BED_LIFT, z])]
 
 
 def conveyor(name, position, length, direction, trim):
@@ -161,9 +172,9 @@ def cabinet_looks(stage):
     return parts
 
 
-BAGS = {1: ("butu,1,2,3", (0.85, 0.55, 0.35), [1.6, 0.3, 0.6]),
-        5: ("butu,25,26,27", (0.75, 0.55, 0.95), [-1.8, 0.3, 0.2]),
-        7: ("butu,37,38,39", (0.95, 0.45, 0.35), [1.7, 0.3, 0.5])}
+BAGS = {1: ("butu,1,2,3", (0.85, 0.55, 0.35), [1.6, 0.3 + BED_LIFT, 0.6]),
+        5: ("butu,25,26,27", (0.75, 0.55, 0.95), [-1.8, 0.3 + BED_LIFT, 0.2]),
+        7: ("butu,37,38,39", (0.95, 0.45, 0.35), [1.7, 0.3 + BED_LIFT, 0.5])}
 
 
 def candy_bag(name, colour, position):
@@ -251,19 +262,22 @@ def stage5_pair(trim):
             + tipping_shelf("shelf_right", 2.9, 1, candy_bag(name, colour, [0, 0, 0])))
 
 
+GUARD_LINE = ((WIDTH / 2, 1.0), (TRAY_HALF - 0.3, FIELD_Z[1] - 0.05))   # from the side wall to the ledge
+
+
 def corner_guards(trim, left=True, right=True):
     """Rails across the front corners, above the coin bed: coins and flat
     prizes pass under them into the gutters, while a tall body pushed along
     a side wall (a toppled tower's lock, a weight) is steered in towards the
     tray instead of being lost."""
-    start, end = (WIDTH / 2, 1.0), (TRAY_HALF - 0.3, FIELD_Z[1] - 0.05)
+    start, end = GUARD_LINE
     dx, dz = start[0] - end[0], end[1] - start[1]
     length, angle = math.hypot(dx, dz), round(math.degrees(math.atan2(dz, dx)), 2)
     size = [round(length, 3), 0.3, 0.12]
     rails = []
     for side, sign, wanted in (("left", -1, left), ("right", 1, right)):
         if wanted:
-            rails.append(obj(f"guard_{side}", [sign * (start[0] + end[0]) / 2, 0.37, (start[1] + end[1]) / 2],
+            rails.append(obj(f"guard_{side}", [sign * (start[0] + end[0]) / 2, 0.37 + BED_LIFT, (start[1] + end[1]) / 2],
                              rotation=[0, sign * angle, 0],
                              # A body that never moves, for its smooth face: what it stops slides along it.
                              components=[{"type": "rigid_body", "kinematic": True, "friction": 0.05}, box(size),
@@ -295,7 +309,7 @@ def stage_group(stage):
     else:  # stage 9: the big machine, a tower and a weight, the lock on the weight
         parts += weight(9, 1.2, 1.4, trim)
         parts += tower(9, -1.4, 1.2, 2, trim)[:-1]
-        parts.append(candy_bag("butu,4,5,6", (0.95, 0.75, 0.3), [-1.4, 1.4, 1.2]))
+        parts.append(candy_bag("butu,4,5,6", (0.95, 0.75, 0.3), [-1.4, 1.4 + BED_LIFT, 1.2]))
     if stage == 2:
         # It runs to the left: a pile at its right end would push the field's
         # whole flow (and the lock) against the left wall, where it stalls.
@@ -309,27 +323,137 @@ def stage_group(stage):
     if stage in (4, 8):
         # A low bumper in the middle of the field splits the flow of prizes.
         parts.append(obj("bumper", [0, 0.3, 0.2], components=[box([0.5, 0.6, 0.5]), mesh("cylinder", trim, [0.5, 0.6, 0.5])]))
+    parts += field_prizes(stage, parts)
     return obj(f"stage{stage}", active=False, children=parts)
 
 
-def coin_bed():
-    coins = []
-    r = 0.36
-    rows = 0
-    z = -1.0
-    while z < FIELD_Z[1] - 0.4:
-        offset = r if rows % 2 else 0.0
-        x = -WIDTH / 2 + r + 0.05 + offset
+# Prizes the regular feeder drops in each stage (the feeder's own lists).
+FEEDER_PRIZES = {1: [1, 2, 3, 4, 5, 6, 49, 50, 51, 40, 41, 42], 2: list(range(7, 19)) + [25, 26, 27],
+                 3: list(range(13, 19)) + list(range(25, 31)), 4: list(range(31, 37)) + list(range(19, 25)),
+                 5: list(range(25, 31)) + [1, 2, 3, 49, 50, 51], 6: list(range(13, 25)),
+                 7: list(range(37, 43)) + list(range(1, 7)), 8: [7, 8, 9, 34, 35, 36, 49, 50, 51],
+                 9: list(range(1, 43)) + [49, 50, 51]}
+# Where a machine's starting prizes may lie: rows across the front of the
+# field (the first just behind the ledge, the tray's width), then further
+# back, wherever the machine's own parts leave room.
+PRIZE_ROWS = ((2.7, (-2.0, -1.0, 0.0, 1.0, 2.0)), (1.85, (-2.5, -1.5, -0.5, 0.5, 1.5, 2.5)),
+              (1.1, (-3.0, -2.0, -1.0, 0.0, 1.0, 2.0, 3.0)), (0.3, (-2.5, -1.5, -0.5, 0.5, 1.5, 2.5)))
+PRIZE_ROOM = 0.4    # clearance from a part's footprint
+
+
+def footprints(parts):
+    """(x, z, half width, half depth) of each part lying on the bed (not the
+    belts above it, nor the corner guards: see beyond_guard)."""
+    out = []
+    for p in parts:
+        pos = p.get("position")
+        size = next((c["size"] for c in p.get("components", []) if c["type"] == "box_collider"), None)
+        if pos and size and -0.5 < pos[1] < 1.0 and not p["name"].startswith("guard_"):
+            out.append((pos[0], pos[2], size[0] / 2, size[2] / 2))
+    return out
+
+
+def beyond_guard(x, z):
+    """In the front corner a corner guard closes off (or too close to it)."""
+    (x0, z0), (x1, z1) = GUARD_LINE
+    if not z0 <= z <= z1:
+        return False
+    return abs(x) + PRIZE_ROOM > x0 + (z - z0) * (x1 - x0) / (z1 - z0)
+
+
+def half_height(template):
+    """How high a prize's centre rests above what it lies on, as its template
+    lies (from its colliders; a turned child lies on its side)."""
+    def of(o, turned):
+        h = 0.0
+        for c in o.get("components", []):
+            t = c["type"]
+            if t == "box_collider":
+                h = max(h, c["size"][1] / 2)
+            elif t in ("sphere_collider", "capsule_collider") and (turned or t == "sphere_collider"):
+                h = max(h, c["radius"])
+            elif t == "capsule_collider":
+                h = max(h, c["height"] / 2)
+            elif t == "cylinder_collider":
+                h = max(h, c["height"] / 2)
+        for ch in o.get("children", []):
+            h = max(h, abs(ch.get("position", [0, 0, 0])[1]) + of(ch, turned or bool(ch.get("rotation"))))
+        return h
+    return of(template, False)
+
+
+_PRIZE_LOOKS = []
+
+
+def prize_half_height(n):
+    if not _PRIZE_LOOKS:
+        _PRIZE_LOOKS.append(read_prize_looks())
+    return half_height(prize_template(n, _PRIZE_LOOKS[0][n]))
+
+
+def field_prizes(stage, parts):
+    """The prizes a machine starts with, lying on the bed towards the ledge,
+    so the first catches come soon after paying: the rows further back, and
+    a row on the brink of the ledge (field_prizes_brink), which the
+    settling lays on last and catches as it comes to a stop there, so that
+    the first pushes after paying tip it over. They are dropped from a
+    little above the bed; the machine is settled with them when the game
+    is built (settled_start)."""
+    taken = footprints(parts)
+    names = FEEDER_PRIZES[stage]
+    bed_top = BED_LAYERS * COIN_HEIGHT - 0.02   # the played-in bed is a little lower than laid out
+    groups, i = [], 0
+    for name, rows in (("field_prizes", PRIZE_ROWS[1:]), ("field_prizes_brink", PRIZE_ROWS[:1])):
+        spots = [(x, z) for z, xs in rows for x in xs if not beyond_guard(x, z)
+                 and all(abs(x - px) > hx + PRIZE_ROOM or abs(z - pz) > hz + PRIZE_ROOM for px, pz, hx, hz in taken)]
+        prizes = []
+        for x, z in spots:
+            n = names[(i * 7 + stage) % len(names)]
+            prizes.append({"template": str(n), "position": [x, round(bed_top + prize_half_height(n) + 0.03, 3), z],
+                           "rotation": [0, (i * 67) % 360, 0]})
+            i += 1
+        groups.append(obj(name, active=False, children=prizes,
+                          note=f"{len(prizes)} prizes the machine starts with; settled_start puts those that came to rest."))
+    return groups
+
+
+def coin_layer(y, x_shift, z_from, z_to):
+    """Coins laid flat edge to edge, rows staggered, from z_from to z_to."""
+    r = COIN_RADIUS + 0.01
+    coins, row, z = [], 0, z_from
+    while z <= z_to:
+        x = -WIDTH / 2 + r + 0.05 + (r if row % 2 else 0.0) + x_shift
         while x < WIDTH / 2 - r - 0.05:
-            coins.append({"template": "coin", "position": [round(x, 3), 0.04, round(z, 3)]})
+            coins.append({"template": "coin", "position": [round(x, 3), round(y, 3), round(z, 3)]})
             x += 2 * r
         z += r * math.sqrt(3)
-        rows += 1
-    # A second, sparser layer so the bed has some depth to push.
-    for i, c in enumerate(list(coins)):
-        if i % 3 == 0 and c["position"][2] > -0.5:
-            coins.append({"template": "coin", "position": [c["position"][0] + 0.2, 0.11, c["position"][2] + 0.15]})
-    return obj("coins", children=coins, note=f"The coin bed: {len(coins)} coins laid flat in front of the pusher.")
+        row += 1
+    return coins
+
+
+def coin_bed():
+    """The coin bed, BED_LAYERS coins deep from just beyond the pusher's
+    reach to the ledge, and a row on the pusher plate, with the hopper that
+    keeps it full: coins that leave the machine come back onto the plate.
+    The scene lays the coins out flat; the settled machine (settled_start)
+    is this bed played in and come to rest."""
+    plate_front = PUSHER["at"][2] + PUSHER["stroke"] + PUSHER["size"][2] / 2
+    plate_top = PUSHER["at"][1] + PUSHER["size"][1] / 2
+    z_from, z_to = plate_front + COIN_RADIUS + 0.1, FIELD_Z[1] - COIN_RADIUS - 0.1
+    coins = []
+    for layer in range(BED_LAYERS):
+        coins += coin_layer(COIN_HEIGHT / 2 + 0.005 + layer * (COIN_HEIGHT + 0.004), (layer % 2) * 0.2,
+                            z_from + (layer % 3) * 0.2, z_to - (layer % 3) * 0.15)
+    on_plate_z = (SCRAPER_FRONT + plate_front - 2 * PUSHER["stroke"]) / 2
+    coins += coin_layer(plate_top + COIN_HEIGHT / 2 + 0.01, 0.0, on_plate_z, on_plate_z)
+    hopper_full = len(coins)
+    drop_z = (SCRAPER_FRONT + COIN_RADIUS + 0.05, plate_front - 2 * PUSHER["stroke"] - COIN_RADIUS - 0.1)
+    hopper = {"type": "coin_hopper", "coin": "coin", "drop_min": [-WIDTH / 2 + 0.5, plate_top + 0.35, drop_z[0]],
+              "drop_max": [WIDTH / 2 - 0.5, plate_top + 0.45, drop_z[1]], "interval": 0.25, "seed": 7,
+              "full": hopper_full}
+    return obj("coins", children=coins, components=[hopper],
+               note=f"The coin bed: {len(coins)} coins, {BED_LAYERS} deep in front of the pusher and a row on it, "
+                     "kept full by the hopper.")
 
 
 def unlock_fx():
@@ -403,9 +527,26 @@ def feed_pipe(x, z):
                components=[mesh("cylinder", STEEL, [0.16, length, 0.16], shininess=96)])
 
 
-def drain(name, position, size, colour=None):
-    """Whatever falls here leaves the machine (del)."""
+COIN_CLINKS = ["coin_drop1", "coin_drop2", "coin_drop3"]
+
+
+def scraper():
+    back = FIELD_Z[0]
+    size = [WIDTH, 1.0, SCRAPER_FRONT - back]
+    bottom = PUSHER["at"][1] + PUSHER["size"][1] / 2 + 0.02
+    return obj("scraper", [0, bottom + size[1] / 2, (SCRAPER_FRONT + back) / 2], tag="machine",
+               note="Over the back of the pusher plate, which slides under it: it holds back the coins on the plate.",
+               components=[box(size), mesh("box", STEEL, size, shininess=64)],
+               children=[obj("slot", [0, -0.25, size[2] / 2 + 0.01], note="Where the hopper's coins come out.",
+                             components=[mesh("box", (0.15, 0.15, 0.18), [WIDTH - 1.0, 0.12, 0.02])])])
+
+
+def drain(name, position, size, colour=None, clink=False):
+    """Whatever falls here leaves the machine (del); where coins land from
+    the ledge, they clink."""
     parts = [box(size, trigger=True), {"type": "del"}]
+    if clink:
+        parts += [{"type": "sound_source", "volume": 0.5}, {"type": "coin_chime", "clips": COIN_CLINKS, "tama": name}]
     if colour:
         parts.append(mesh("box", colour, [size[0], 0.1, size[2]]))
     return obj(name, position, components=parts)
@@ -433,19 +574,21 @@ def cabinet(ui):
         wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), tag="machine"),
         obj("wall_back", [0, 1.4, FIELD_Z[0] - 0.25], tag="machine", note="Each machine draws its own face on it.",
             components=[box([WIDTH + 1.0, 3.4, 0.5])]),
-        obj("pusher", [0, 0.27, -2.8], tag="machine", note="Slides 0.5 either way of here on its sine stroke; each machine draws its own skin on it.",
+        obj("pusher", PUSHER["at"], tag="machine", note="Slides 0.5 either way of here on its sine stroke; each machine draws its own skin on it.",
             components=[{"type": "rigid_body", "mass": 20, "kinematic": True, "friction": 0.3},
-                        box([WIDTH - 0.1, 0.5, 2.4]), {"type": "PusherScript"}]),
+                        box(PUSHER["size"]), {"type": "PusherScript"}]),
+        scraper(),
         obj("ledge", [0, -0.02, FIELD_Z[1] - 0.05], components=[mesh("box", (0.85, 0.7, 0.3), [WIDTH + 1.0, 0.08, 0.12], shininess=96)]),
         obj("tray", [0, -1.6, FIELD_Z[1] + 1.0], tag="tray",
             note="Counts what falls over the ledge between the gutters.",
             components=[box([2 * TRAY_HALF, 1.2, 1.6], trigger=True), {"type": "sound_source", "volume": 0.8},
+                        {"type": "coin_chime", "clips": COIN_CLINKS, "tama": "tray"},
                         {"type": "bbbb", "tore": "catch", "tore2": "coin", "tore3": "effect", "tama": "tray",
                          "playerScript": "stage/data", "playerScript2": "stage/screen", "anime": "unlock_fx",
                          **WEIGHT_REACTIONS}],
             ),
-        drain("gutter_left", [-GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
-        drain("gutter_right", [GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35)),
+        drain("gutter_left", [-GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35), clink=True),
+        drain("gutter_right", [GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35), clink=True),
         drain("tray_drain", [0, -2.9, FIELD_Z[1] + 1.0], [2 * TRAY_HALF, 0.4, 1.8]),
         obj("feeder", [0.3, 3.0, -0.6], note="The regular feeder: a hopper fed by a pipe from the back of the cabinet.",
             components=[{"type": "test"}, mesh("cup", (0.85, 0.9, 1.0), [0.6, 0.4, 0.6], offset=[0, 0.55, 0], model="hopper",
@@ -461,4 +604,5 @@ def cabinet(ui):
         obj("stages", note="Each machine's own parts; the stage screen shows only its stage's.",
             children=[stage_group(s) for s in range(1, 10)]),
     ]
-    return obj("machine", children=parts, note="The cabinet every stage machine is built on.")
+    return obj("machine", children=parts, components=[{"type": "settled_start"}],
+               note="The cabinet every stage machine is built on; it starts at rest (settled_start).")

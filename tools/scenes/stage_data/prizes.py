@@ -84,6 +84,6 @@ def prize_template(n, look):
 
 
 COIN = obj("coin", tag="coin", note="A coin of the coin bed: thin, so it is swept against tunnelling.",
-           components=[body(0.12, friction=0.4, sleep_speed=0.3),
+           components=[body(0.3, friction=0.5, linear_damping=0.05, angular_damping=0.5),
                        {"type": "cylinder_collider", "radius": 0.35, "height": 0.06},
                        drawn_as("coin", mesh("cylinder", (0.95, 0.78, 0.25), [0.7, 0.06, 0.7]), shininess=96)])
