@@ -27,6 +27,7 @@
 #include "game/stage/settled_bed.h"
 #include "game/stage/arm_animations.h"
 #include "game/stage/conveyor.h"
+#include "game/stage/catch_cards.h"
 #include "game/stage/catch_tray.h"
 #include "game/stage/coin_chime.h"
 #include "game/stage/coin_hopper.h"
@@ -70,6 +71,7 @@ void register_game_behaviours(engine::component_registry& r) {
   r.add<no>();
   r.add<un>();
   r.add<SABUN>();
+  r.add<catch_cards>();
   r.add<coin_hopper>();
   r.add<coin_chime>();
   r.add<settled_start>();

@@ -28,6 +28,7 @@ void bbbb::describe(engine::fields& f) {
   f("suji", suji);
   f("str", str);
   f("saisyo", saisyo);
+  f("cards", cards);
 }
 
 void bbbb::start() {
@@ -62,13 +63,17 @@ void bbbb::store_catch(bool opened, bool counted) {
   ransu* holder = playerScript.get();
   const bool kept = !holder || holder->ha();
   if (!kept && opened) saisyo = false;  // the stage is still locked as stored
-  if (kept && opened) fire_trigger(anime, "ike");
+  if (kept && opened) {
+    fire_trigger(anime, "ike");
+    if (auto* feedback = cards.get()) feedback->unlocked(str + 1);
+  }
   if (!counted) return;
   if (auto* source = tama.get(); source && kept) source->play_one_shot(tore);
   if (auto* screen = playerScript2.get()) screen->keihin_koukan();
+  if (auto* feedback = cards.get(); feedback && kept) feedback->caught(caught_items_, caught_first_);
 }
 
-bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out) {
+bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out, bool* first_time) {
   ransu* holder = playerScript.get();
   int n = -1;
   std::string_view digits = piece;
@@ -83,6 +88,7 @@ bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out) 
   }
   if (holder) {
     int& count = holder->gomi[static_cast<std::size_t>(n)];
+    if (first_time && count == -1) *first_time = true;
     // A count at the top of its range stays there rather than wrap.
     if (count == -1) count = 1;
     else if (count < std::numeric_limits<int>::max()) ++count;
@@ -94,19 +100,27 @@ bool bbbb::count_item(engine::object& body, std::string_view piece, int* n_out) 
 bool bbbb::count_catch(engine::object& body) {
   the_world().destroy(body);
   const std::vector<std::string> pieces = split_table_text(body.name());
-  bool counted = false, refused = false;
+  bool counted = false, refused = false, first_time = false;
+  std::vector<int>& items = caught_items_;
+  items.clear();
   if (pieces.front() == "butu") {
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-      (count_item(body, pieces[i], nullptr) ? counted : refused) = true;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      int n = 0;
+      const bool ok = count_item(body, pieces[i], &n, &first_time);
+      (ok ? counted : refused) = true;
+      if (ok) items.push_back(n);
+    }
   } else {
     int n = 0;
-    if (count_item(body, body.name(), &n)) {
+    if (count_item(body, body.name(), &n, &first_time)) {
       suji = n;
       counted = true;
+      items.push_back(n);
     } else {
       refused = true;
     }
   }
+  caught_first_ = first_time;
   // A name that named nothing countable changes nothing worth storing.
   return counted || !refused;
 }

@@ -12,10 +12,14 @@
 //     player is told (save_notice);
 //   - a weight (tags "omori1" to "omori4") fires its animation "otita" on
 //     `anime1`, `anime2`, `anime4`, or lets `anime3` fall under physics.
+// Each counted catch and each opened stage is also shown on the stage
+// screen by `cards` (catch_cards.h), when the scene gives one.
 // Anything else (coins, the machine's parts) is ignored, and so is
 // everything that lands before the play is paid (machine_clock.h): nothing
 // is won without a paid play.
 #pragma once
+
+#include <vector>
 
 #include "engine/audio/sound_clip.h"
 #include "engine/audio/sound_source.h"
@@ -23,6 +27,7 @@
 #include "engine/core/fields.h"
 #include "engine/physics/rigid_body.h"
 #include "game/data/stage_data_holder.h"
+#include "game/stage/catch_cards.h"
 #include "game/stage/machine_clock.h"
 #include "game/stage/stage_screen.h"
 
@@ -43,6 +48,7 @@ class bbbb : public engine::behaviour {
   int suji = 0;
   int str = 0;
   bool saisyo = false;
+  engine::ref<catch_cards> cards;
 
   void describe(engine::fields& f) override;
   void start() override;
@@ -56,10 +62,14 @@ class bbbb : public engine::behaviour {
   bool count_catch(engine::object& body);
   void store_catch(bool opened, bool counted);
   void react_to_weight(const std::string& tag);
-  // Counts item n; false (logged) when n is no item number.
-  bool count_item(engine::object& body, std::string_view piece, int* n_out);
+  // Counts item n; false (logged) when n is no item number. `first_time`
+  // is set when the item had never been caught.
+  bool count_item(engine::object& body, std::string_view piece, int* n_out, bool* first_time);
 
   machine_clock clock_;
+  // What the last counted body counted, for the screen to show once stored.
+  std::vector<int> caught_items_;
+  bool caught_first_ = false;
 };
 
 }  // namespace pelmo

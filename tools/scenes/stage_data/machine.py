@@ -530,6 +530,17 @@ def feed_pipe(x, z):
 COIN_CLINKS = ["coin_drop1", "coin_drop2", "coin_drop3"]
 
 
+def tray_glow():
+    """A glow over the tray's mouth that flashes when a catch is counted
+    ("flash", fired by catch_cards); clear the rest of the time."""
+    size = [2 * TRAY_HALF, 0.06, 1.3]
+    flash = clip("flash", 0.6, [("", "colour", [[0, 1.0, 0.95, 0.6, 0.0], [0.08, 1.0, 0.95, 0.6, 0.85],
+                                                 [0.6, 1.0, 0.95, 0.6, 0.0]])])
+    return obj("tray_glow", [0, -0.6, FIELD_Z[1] + 0.45], note="Flashes when a catch is counted.",
+               components=[mesh("box", (1.0, 0.95, 0.6, 0.0), size, emissive=1.0, shadow="none"),
+                           {"type": "animator", "clips": [flash]}])
+
+
 def scraper():
     back = FIELD_Z[0]
     size = [WIDTH, 1.0, SCRAPER_FRONT - back]
@@ -585,10 +596,11 @@ def cabinet(ui):
                         {"type": "coin_chime", "clips": COIN_CLINKS, "tama": "tray"},
                         {"type": "bbbb", "tore": "catch", "tore2": "coin", "tore3": "effect", "tama": "tray",
                          "playerScript": "stage/data", "playerScript2": "stage/screen", "anime": "unlock_fx",
-                         **WEIGHT_REACTIONS}],
+                         "cards": "Canvas/safe/feedback", **WEIGHT_REACTIONS}],
             ),
         drain("gutter_left", [-GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35), clink=True),
         drain("gutter_right", [GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35), clink=True),
+        tray_glow(),
         drain("tray_drain", [0, -2.9, FIELD_Z[1] + 1.0], [2 * TRAY_HALF, 0.4, 1.8]),
         obj("feeder", [0.3, 3.0, -0.6], note="The regular feeder: a hopper fed by a pipe from the back of the cabinet.",
             components=[{"type": "test"}, mesh("cup", (0.85, 0.9, 1.0), [0.6, 0.4, 0.6], offset=[0, 0.55, 0], model="hopper",

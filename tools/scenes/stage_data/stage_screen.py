@@ -96,6 +96,42 @@ def camera_controls():
                children=[help_panel, front, side, turn, drop, busy, tally])
 
 
+INK = (0.15, 0.12, 0.18)
+
+
+def catch_card(k):
+    """One card of a catch: the prize's picture (a bag fans out up to three),
+    its name, how many are owned now, and "New!" for a first catch."""
+    pictures = [image(f"picture{i + 1}", *CENTRE, (-300 + 30 * i, 0), (120, 120), sprite="atlas:hatena", raycast=False)
+                for i in range(3)]
+    card = image(f"card{k}", (0.5, 0), (0.5, 0), (0, 700), (760, 150), sprite="atlas:panel", raycast=False,
+                 children=list(reversed(pictures)) + [
+                     label("name", *CENTRE, (85, 22), (570, 60), font=40, colour=INK, align="middle left"),
+                     label("count", *CENTRE, (85, -38), (570, 50), font=32, colour=(0.3, 0.25, 0.35),
+                           align="middle left"),
+                     label("fresh", *CENTRE, (270, 48), (200, 46), font=32, colour=(0.75, 0.1, 0.2))])
+    for c in card["children"]:
+        if c["name"] in ("name", "count", "fresh"):
+            c["components"][1]["raycast_target"] = False
+    return card
+
+
+def catch_feedback():
+    """What shows a catch: three cards that rise over the tray one after
+    another, and the banner that names the stage a lock opened
+    (catch_cards); the count on the Prizes button is made with the top bar."""
+    banner = image("unlock_banner", (0.5, 0.6), (0.5, 0.6), (0, 0), (920, 360), sprite="atlas:panel",
+                   colour=(1.0, 0.9, 0.6), raycast=False, children=[
+                       label("title", *CENTRE, (0, 110), (860, 90), font=48, colour=INK),
+                       image("picture", *CENTRE, (-280, -50), (160, 200), sprite="atlas:stage2", raycast=False),
+                       label("text", *CENTRE, (90, -50), (560, 80), font=38, colour=(0.3, 0.2, 0.1))])
+    for c in banner["children"]:
+        if c["name"] != "picture":
+            c["components"][1]["raycast_target"] = False
+    cards = [catch_card(k) for k in range(3)]
+    return obj("feedback", components=[rect(*FULL)], children=cards + [banner])
+
+
 def sabun_markers():
     """Two empty rectangles whose distance tells a narrow screen (SABUN):
     the edge stands on the canvas's right edge, the mark 555 reference pixels
@@ -118,7 +154,9 @@ def stage_screen():
     top = image("top_bar", (0, 1), (1, 1), (0, 0), (0, 170), colour=(0.3, 0.22, 0.42), alpha=0.9, children=[
         label("coins", (0, 0), (0, 1), (40, 0), (520, 0), font=56, colour=WHITE, align="middle left", pivot=(0, 0.5)),
         button("prizes_button", (1, 0.5), (1, 0.5), (-400, 0), (170, 130), ["kei"], sprite="atlas:main_kei_en",
-               children=None),
+               children=[image("caught_badge", (1, 1), (1, 1), (-6, -6), (84, 56), sprite="atlas:button",
+                               colour=(0.8, 0.15, 0.25), raycast=False, children=[
+                                   label("count", *FULL, (0, 0), (0, 0), font=34, colour=WHITE, text="0")])]),
         button("shop_button", (1, 0.5), (1, 0.5), (-220, 0), (170, 130), ["tuika"], sprite="atlas:main_kane_en"),
         button("menu_button", (1, 0.5), (1, 0.5), (-70, 0), (110, 110), ["maji"], sprite="atlas:arrow_left",
                keys=ESCAPE),
@@ -128,6 +166,7 @@ def stage_screen():
 
     badge = image("unlock_badge", (0.5, 1), (0.5, 1), (0, -250), (640, 130), raycast=False)
     camera_bar = camera_controls()
+    feedback = catch_feedback()
 
     first = obj("first", components=[rect(*FULL), {"type": "image", "colour": [0, 0, 0, 0.35]}], children=[
         button("start_button", *CENTRE, (0, 0), (560, 300), ["kesi"], sprite=""),
@@ -179,7 +218,7 @@ def stage_screen():
     ])
 
     canvas = obj("Canvas", components=[{"type": "canvas"}],
-                 children=[top, badge, camera_bar, first, shop, keihin, honto, *sabun_markers()])
+                 children=[top, badge, camera_bar, feedback, first, shop, keihin, honto, *sabun_markers()])
     add_ads_and_safe_area(canvas)
 
     labels = [find_path(canvas, f"label{k}") for k in range(26)]
@@ -197,6 +236,10 @@ def stage_screen():
          "keihin": find_path(canvas, "keihin"), "honto": find_path(canvas, "honto"),
          "honyakuyou": labels, "honyakuyou2": images,
          "boss": [f"machine/stages/stage{s}" for s in range(1, 10)]}])
+    feedback["components"].append({
+        "type": "catch_cards", "cards": [find_path(canvas, f"card{k}") for k in range(3)],
+        "banner": find_path(canvas, "unlock_banner"), "badge": find_path(canvas, "caught_badge"),
+        "flash": "machine/tray_glow", "screen": "stage/screen", "holder": "stage/data"})
     controller = obj("stage", note="The stage screen's controller and the stage's data holder; the UI is stage_ui.",
                      children=[obj("data", components=[{"type": "ransu"}]), screen])
     canvas["//"] = "The stage screen's UI; a canvas is the root of its tree."
@@ -223,7 +266,7 @@ def add_ads_and_safe_area(canvas):
     # the banner (56 dp of a 360 dp wide screen: 168 reference pixels).
     # The top bar lies over the start panel, so that before a play is paid
     # the player can still look at the prizes, buy coins or go back.
-    bars = [parts["unlock_badge"], parts["camera_bar"]]
+    bars = [parts["unlock_badge"], parts["camera_bar"], parts["feedback"]]
     parts["camera_bar"]["components"][0]["anchored_position"][1] += 170
     safe = obj("safe", components=[rect(*FULL), {"type": "SAFE"}], children=bars)
     safe_top = obj("safe_top", components=[rect(*FULL), {"type": "SAFE"}], children=[parts["top_bar"]])
