@@ -11,6 +11,7 @@
 #include "tools/prize_pictures.h"
 #include "tools/icon_picture.h"
 #include "tools/promotion_picture.h"
+#include "tools/music.h"
 #include "tools/sounds.h"
 #include "tools/stage_pictures.h"
 #include "tools/ui_sprites.h"
@@ -52,6 +53,9 @@ bool write_sounds(const std::filesystem::path& dir) {
   if (!make_folder(dir)) return false;
   for (const auto& s : synthesise_sounds()) {
     if (!write_wav(dir / (s.name + ".wav"), s.data)) return false;
+  }
+  for (const auto& m : synthesise_music()) {
+    if (!write_wav(dir / (m.name + ".wav"), m.data)) return false;
   }
   return true;
 }

@@ -2,7 +2,8 @@
 // every sound the game
 // loads, into one output folder:
 //   atlas.png, atlas.json   the sprite atlas "atlas" (see docs/assets.md)
-//   sounds/NAME.wav         44.1 kHz 16-bit mono sound effects
+//   sounds/NAME.wav         44.1 kHz 16-bit mono sound effects and the two
+//                           music loops (music_menu, music_stage)
 //   models/NAME.model       the 3D models of the prizes and the machine
 //   server/app/pelmo.png    the promotion picture served by the web server
 //   icons/pelmo-N.png       the game's icon, N x N pixels for each of icon_sizes

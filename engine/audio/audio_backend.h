@@ -23,6 +23,10 @@ class audio_backend {
   virtual void set_master_volume(float volume) = 0;
   // Holds everything that sounds where it is, or lets it go on.
   virtual void set_paused(bool paused) = 0;
+  // Loops `clip` as the music, in place of any music before; an empty clip
+  // stops it. False, logged, when it cannot be played.
+  virtual bool play_music(std::string_view clip, float volume) = 0;
+  virtual void set_music_volume(float volume) = 0;
 };
 
 }  // namespace engine

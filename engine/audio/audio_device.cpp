@@ -28,6 +28,16 @@ void audio_device::play(const sound_clip& clip, float volume) {
   backend_->play(clip.name(), unit_volume(volume));
 }
 
+void audio_device::play_music(const sound_clip& clip, float volume) {
+  music_volume_ = unit_volume(volume);
+  if (clip.name() == music_ && !music_.empty()) {
+    backend_->set_music_volume(music_volume_);
+    return;
+  }
+  music_ = clip.name();
+  if (!backend_->play_music(music_, music_volume_)) music_.clear();
+}
+
 void audio_device::set_paused(bool paused) {
   paused_ = paused;
   backend_->set_paused(paused);

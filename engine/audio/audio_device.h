@@ -50,9 +50,18 @@ class audio_device {
   // end cannot play it (that failure is logged).
   void play(const sound_clip& clip, float volume);
 
+  // Loops `clip` as the background music at `volume` (0 to 1, before the
+  // master volume), in place of the music before; asking again for the
+  // music that is playing changes only its volume, so it runs on across a
+  // scene load. An empty clip stops the music.
+  void play_music(const sound_clip& clip, float volume);
+  // The music playing (or held by a pause); empty when there is none.
+  const std::string& music() const { return music_; }
+  float music_volume() const { return music_volume_; }
+
   // While paused, what sounds is held where it is (the application went to
-  // the background); resuming lets it go on. Plays asked for meanwhile are
-  // recorded but not sounded.
+  // the background), the music too; resuming lets it go on. Plays asked for
+  // meanwhile are recorded but not sounded.
   void set_paused(bool paused);
   bool paused() const { return paused_; }
 
@@ -74,6 +83,8 @@ class audio_device {
   std::map<std::string, int, std::less<>> played_;
   std::string last_played_;
   int total_played_ = 0;
+  std::string music_;
+  float music_volume_ = 0.0f;
 };
 
 }  // namespace engine

@@ -61,6 +61,8 @@ mixer_backend::mixer_backend(std::filesystem::path folder, std::string driver)
 }
 
 mixer_backend::~mixer_backend() {
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
   Mix_HaltChannel(-1);
   for (auto& [name, c] : chunks_)
     if (c) Mix_FreeChunk(c);
@@ -107,7 +109,32 @@ bool mixer_backend::play(std::string_view clip, float volume) {
   return true;
 }
 
-void mixer_backend::set_master_volume(float volume) { Mix_MasterVolume(mixer_volume(volume)); }
+void mixer_backend::set_master_volume(float volume) {
+  Mix_MasterVolume(mixer_volume(volume));
+}
+
+void mixer_backend::set_music_volume(float volume) { Mix_VolumeMusic(mixer_volume(volume)); }
+
+bool mixer_backend::play_music(std::string_view clip, float volume) {
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  if (clip.empty()) return true;
+  const std::string file = (folder_ / (std::string(clip) + ".wav")).string();
+  music_ = Mix_LoadMUS(file.c_str());
+  if (!music_) {
+    log_error("audio: cannot read the music \"" + std::string(clip) + "\" from " + file + ": " + Mix_GetError());
+    return false;
+  }
+  Mix_VolumeMusic(mixer_volume(volume));
+  if (Mix_PlayMusic(music_, -1) < 0) {
+    log_error("audio: cannot play the music \"" + std::string(clip) + "\": " + Mix_GetError());
+    return false;
+  }
+  // Music that starts while the application is in the background waits.
+  if (paused_) Mix_PauseMusic();
+  return true;
+}
 
 void mixer_backend::set_paused(bool paused) {
   if (paused == paused_) return;

@@ -14,6 +14,7 @@
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -32,6 +33,8 @@ class mixer_backend final : public audio_backend {
   // Every channel, and the music unless it was paused already (its owner's
   // pause outlasts the application's).
   void set_paused(bool paused) override;
+  bool play_music(std::string_view clip, float volume) override;
+  void set_music_volume(float volume) override;
 
  private:
   mixer_backend(std::filesystem::path folder, std::string driver);
@@ -45,6 +48,7 @@ class mixer_backend final : public audio_backend {
   bool music_was_paused_ = false;
   // nullptr for a clip that could not be read, so it is reported once.
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+  Mix_Music* music_ = nullptr;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@ class null_backend final : public audio_backend {
   bool play(std::string_view, float) override { return true; }
   void set_master_volume(float) override {}
   void set_paused(bool) override {}
+  bool play_music(std::string_view, float) override { return true; }
+  void set_music_volume(float) override {}
 };
 
 }  // namespace engine

@@ -37,6 +37,8 @@ const std::vector<std::string> sound_files = {"catch",  "button", "play",   "sli
                                               "slide2", "unlock", "effect", "coin",
                                               "coin_drop1", "coin_drop2", "coin_drop3"};
 
+const std::vector<std::string> music_files = {"music_menu", "music_stage"};
+
 std::vector<std::string> required_sprites() {
   std::vector<std::string> names = plain_sprites;
   for (int n = 1; n <= 66; ++n) names.push_back(std::to_string(n));
@@ -337,6 +339,38 @@ TEST_F(AssetTool, SoundsAreShortMono16BitAt44100AndNeverClip) {
       EXPECT_NE(samples, w.samples) << name << " is a copy of " << other;
     }
     seen[name] = w.samples;
+  }
+}
+
+// The music loops: long enough not to tire, quieter than the effects, and
+// joined end to start without a click (the step across the join is no
+// larger than the steps inside the loop).
+TEST_F(AssetTool, MusicLoopsJoinWithoutAClickAndStayUnderTheEffects) {
+  int loudest_effect = 0;
+  for (const auto& name : sound_files)
+    for (auto v : read_wav(*out_ / "sounds" / (name + ".wav")).samples)
+      loudest_effect = std::max(loudest_effect, std::abs(static_cast<int>(v)));
+  for (const auto& name : music_files) {
+    SCOPED_TRACE(name);
+    wav w = read_wav(*out_ / "sounds" / (name + ".wav"));
+    ASSERT_TRUE(w.ok);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.rate, 44100u);
+    EXPECT_EQ(w.bits, 16);
+    const double seconds = static_cast<double>(w.samples.size()) / 44100.0;
+    EXPECT_GE(seconds, 10.0);
+    EXPECT_LE(seconds, 40.0);
+    int peak = 0, largest_step = 0;
+    double energy = 0;
+    for (std::size_t i = 0; i < w.samples.size(); ++i) {
+      const int v = w.samples[i];
+      peak = std::max(peak, std::abs(v));
+      energy += double(v) * v;
+      if (i > 0) largest_step = std::max(largest_step, std::abs(v - w.samples[i - 1]));
+    }
+    EXPECT_LT(peak, loudest_effect);
+    EXPECT_GT(std::sqrt(energy / double(w.samples.size())), 500.0) << "nearly silent";
+    EXPECT_LE(std::abs(w.samples.front() - w.samples.back()), largest_step);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "audio_fixture.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/background_music.h"
 #include "engine/audio/register.h"
 #include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
@@ -141,6 +142,51 @@ TEST_F(audio_fixture, a_pause_holds_what_sounds_and_a_resume_lets_it_finish) {
   // All of the shot sounds, spread over more than its length and the pause.
   EXPECT_NEAR(double(at_level.size()) / stereo_rate, 0.3, 0.02);
   EXPECT_GT(double(at_level.back() - at_level.front()) / stereo_rate, 0.3 + 0.3);
+}
+
+TEST_F(audio_fixture, the_music_loops_under_the_effects_and_a_pause_holds_it) {
+  // A 0.2 s loop at 8000, played at half volume (4000), with a shot at 6000
+  // over it; then held by a pause and let go again.
+  folder.write_level_wav("tune", 8000, 0.2);
+  folder.write_level_wav("shot", 6000, 0.1);
+  const auto raw = folder.path() / "music.raw";
+  constexpr std::uintmax_t bytes_per_second = 44100 * 4;
+  {
+    audio_driver_env env("disk", raw.string());
+    audio_device device(folder.sounds(), audio_device::output::sound_card);
+    ASSERT_EQ(device.back_end(), "mixer:disk");
+    w->set_service(&device);
+    auto& music = w->create_object("music").add<engine::background_music>();
+    music.clip = sound_clip("tune");
+    music.volume = 0.5f;
+    rt.frames(1);
+    EXPECT_EQ(device.music(), "tune");
+    EXPECT_EQ(device.music_volume(), 0.5f);
+    audio_test::wait_for_size(raw, bytes_per_second * 5 / 10, std::chrono::seconds(10));
+    make_source().play_one_shot(sound_clip("shot"));
+    audio_test::wait_for_size(raw, bytes_per_second * 8 / 10, std::chrono::seconds(10));
+    device.set_paused(true);
+    const auto held_at = std::filesystem::file_size(raw);
+    audio_test::wait_for_size(raw, held_at + bytes_per_second * 3 / 10, std::chrono::seconds(10));
+    device.set_paused(false);
+    audio_test::wait_for_size(raw, held_at + bytes_per_second * 6 / 10, std::chrono::seconds(10));
+    w->set_service<audio_device>(nullptr);
+  }
+  const auto samples = audio_test::read_samples(raw);
+  const double stereo_rate = 44100.0 * 2;
+  const auto seconds_at = [&](int level) {
+    return double(std::count_if(samples.begin(), samples.end(),
+                                [&](std::int16_t v) { return std::abs(v - level) <= 1; })) / stereo_rate;
+  };
+  // Far longer than its 0.2 s at the music's level: it loops; the shot
+  // sounds over it; the pause is silence, and the music goes on after it.
+  EXPECT_GT(seconds_at(4000), 0.2 * 4);
+  EXPECT_NEAR(seconds_at(10000), 0.1, 0.02);
+  EXPECT_GT(seconds_at(0), 0.25);
+  std::size_t last_music = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (std::abs(samples[i] - 4000) <= 1) last_music = i;
+  EXPECT_GT(double(last_music) / stereo_rate, double(samples.size()) / stereo_rate - 0.2);
 }
 
 TEST_F(audio_fixture, without_a_sound_card_the_dummy_driver_takes_over) {

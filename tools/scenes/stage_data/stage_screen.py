@@ -241,7 +241,9 @@ def stage_screen():
         "banner": find_path(canvas, "unlock_banner"), "badge": find_path(canvas, "caught_badge"),
         "flash": "machine/tray_glow", "screen": "stage/screen", "holder": "stage/data"})
     controller = obj("stage", note="The stage screen's controller and the stage's data holder; the UI is stage_ui.",
-                     children=[obj("data", components=[{"type": "ransu"}]), screen])
+                     children=[obj("data", components=[{"type": "ransu"}]), screen,
+                               obj("music", note="The stages' music loop, under the effects.",
+                                   components=[{"type": "background_music", "clip": "music_stage", "volume": 0.3}])])
     canvas["//"] = "The stage screen's UI; a canvas is the root of its tree."
     return controller, canvas
 
