@@ -19,7 +19,9 @@ namespace ui = engine::ui;
 
 // Over the game's own canvases, whatever their order.
 constexpr int dialog_sort_order = 1000;
-constexpr glm::vec4 star_gold{0.98f, 0.72f, 0.10f, 1.0f};
+// Stars stand empty until the player picks one: a dialog that opened with
+// five filled stars looked as if it had been answered already.
+constexpr glm::vec4 star_outline{0.55f, 0.42f, 0.12f, 1.0f};
 constexpr glm::vec4 ink{0.22f, 0.18f, 0.25f, 1.0f};
 
 object& rectangle(engine::world& w, const char* name, object& parent, glm::vec2 anchor_min,
@@ -63,7 +65,7 @@ rating_dialog::rating_dialog(engine::world& w, bool japanese) : world_(w) {
     const std::string name = "star" + std::to_string(stars);
     object& star = rectangle(w, name.c_str(), panel, {0.5f, 0.5f}, {0.5f, 0.5f},
                              {(stars - 3) * 150.0f, -10.0f}, {140, 140});
-    label(star, "\u2605", 120, star_gold);
+    label(star, "\u2606", 120, star_outline);
     star.add<ui::button>().add_click_handler([this, stars] { answer(stars); });
   }
 

@@ -1,6 +1,6 @@
 // The stand-in store's review dialog, for windowed runs: a small panel over
 // everything else that asks the player to rate the game with one to five
-// stars, or to pass with "Not now". It is the store's own screen, not the
+// stars (shown empty until one is tapped), or to pass with "Not now". It is the store's own screen, not the
 // game's, so it keeps across scene loads until the player answers, and taps
 // never reach the game below it.
 //

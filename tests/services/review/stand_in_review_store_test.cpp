@@ -2,6 +2,8 @@
 // outcomes that last one flow, and the rating dialog of windowed runs.
 #include <gtest/gtest.h>
 
+#include "engine/ui/text_label.h"
+
 #include "engine/core/log.h"
 #include "engine/host/engine_parts.h"
 #include "engine/testing/test_runtime.h"
@@ -118,6 +120,10 @@ TEST(stand_in_review_store, windowed_the_launch_waits_for_the_players_answer_in_
     engine::object* dialog = r.rt.w().find_path(services::rating_dialog::root_name);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->survives_scene_load());
+    for (int star = 1; star <= 5; ++star) {  // none chosen before a tap
+      auto* l = r.rt.w().find_path("review_dialog/panel/star" + std::to_string(star))->get<engine::ui::text_label>();
+      EXPECT_EQ(l->text(), "\u2606") << star;
+    }
 
     r.parts->ui().click(answer);
     r.rt.frames(1);
