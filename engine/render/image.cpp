@@ -99,4 +99,26 @@ void flip_rows(rgba_image& image) {
     std::swap_ranges(image.at(0, top), image.at(0, top) + row, image.at(0, bottom));
 }
 
+rgba_image half_size(const rgba_image& image) {
+  if (image.empty()) return {};
+  rgba_image half((image.width + 1) / 2, (image.height + 1) / 2);
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x) {
+      unsigned colour[3] = {0, 0, 0}, alpha = 0, count = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int sx = 2 * x + dx, sy = 2 * y + dy;
+          if (sx >= image.width || sy >= image.height) continue;
+          const std::uint8_t* p = image.at(sx, sy);
+          for (int c = 0; c < 3; ++c) colour[c] += unsigned(p[c]) * p[3];
+          alpha += p[3];
+          ++count;
+        }
+      std::uint8_t* out = half.at(x, y);
+      for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(alpha ? (colour[c] + alpha / 2) / alpha : 0);
+      out[3] = std::uint8_t((alpha + count / 2) / count);
+    }
+  return half;
+}
+
 }  // namespace engine::render

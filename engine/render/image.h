@@ -55,4 +55,9 @@ bool write_png(const std::filesystem::path& path, const rgba_image& image);
 // Reverses the order of the rows (GL reads pictures from the bottom).
 void flip_rows(rgba_image& image);
 
+// The picture at half its width and height (rounded up), each pixel the
+// mean of the two by two it covers weighted by their alpha, as a mipmap of
+// premultiplied colours is made: what is transparent lends no colour.
+rgba_image half_size(const rgba_image& image);
+
 }  // namespace engine::render

@@ -52,6 +52,15 @@ std::optional<sprite_atlas> sprite_atlas::from_parts(std::string name, rgba_imag
   return atlas;
 }
 
+std::optional<sprite_atlas> sprite_atlas::load_halved(const std::filesystem::path& folder, std::string_view name) {
+  auto atlas = load(folder, name);
+  if (atlas && !atlas->pixels_.empty()) {
+    atlas->pixels_ = half_size(atlas->pixels_);
+    atlas->halved_ = true;
+  }
+  return atlas;
+}
+
 std::optional<sprite_atlas> sprite_atlas::load(const std::filesystem::path& folder, std::string_view name) {
   const auto base = folder / std::string(name);
   std::string why;
@@ -101,11 +110,22 @@ const sprite_atlas* atlas_library::get(const std::filesystem::path& folder, std:
   const std::filesystem::path key = folder / std::string(name);
   auto it = atlases_.find(key);
   if (it == atlases_.end()) {
-    auto loaded = sprite_atlas::load(folder, name);
+    auto loaded = sprite_atlas::load_halved(folder, name);
     if (loaded && !loaded->upload(renderer_)) loaded.reset();
-    it = atlases_.emplace(key, std::move(loaded)).first;
+    it = atlases_.emplace(key, entry{std::move(loaded), false}).first;
+  } else if (entry& e = it->second; e.atlas && e.atlas->halved() && e.full_size_wanted) {
+    // The halved one goes first, so that the two are never held at once.
+    e.atlas.reset();
+    e.atlas = sprite_atlas::load(folder, name);
+    if (e.atlas && !e.atlas->upload(renderer_)) e.atlas.reset();
   }
-  return it->second ? &*it->second : nullptr;
+  return it->second.atlas ? &*it->second.atlas : nullptr;
+}
+
+void atlas_library::drawn(const sprite_atlas& atlas, float scale) {
+  if (!atlas.halved() || scale <= halved_up_to) return;
+  for (auto& [key, e] : atlases_)
+    if (e.atlas && &*e.atlas == &atlas) e.full_size_wanted = true;
 }
 
 }  // namespace engine::render

@@ -43,6 +43,11 @@ class sprite_atlas {
   // nullopt, with the reason logged, if either file is missing or is not
   // what it should be.
   static std::optional<sprite_atlas> load(const std::filesystem::path& folder, std::string_view name);
+  // The same with the picture kept at half its size (half_size): the
+  // sprites keep their rectangles and sizes, and their texture has half
+  // the texels, which is all a sprite drawn at half its size or less reads.
+  static std::optional<sprite_atlas> load_halved(const std::filesystem::path& folder, std::string_view name);
+  bool halved() const { return halved_; }
   // The same from a picture and the JSON text.
   static std::optional<sprite_atlas> from_parts(std::string name, rgba_image picture, std::string_view json);
 
@@ -70,6 +75,7 @@ class sprite_atlas {
 
   std::string name_;
   glm::ivec2 size_{0};
+  bool halved_ = false;
   rgba_image pixels_;
   std::map<std::string, pixel_rect, std::less<>> rects_;
   owned_texture texture_;
@@ -79,9 +85,20 @@ class sprite_atlas {
 // first use, and kept for the library's life: every layer that draws
 // sprites (the UI, the house ads) shares the one copy of a sheet, which a
 // software rasteriser keeps in memory (the game's is 48 MB with mipmaps).
-// Must not outlive its renderer. Main thread only.
+//
+// An atlas is first loaded halved (a quarter of the memory): in a 540x960
+// window the game's UI is drawn at about half its designed size (sprites
+// at 0.46 to 0.82 of their size, by area), where a halved sheet, read
+// from its own mipmaps, looks as the whole one does. Each layer tells the
+// library how large it drew a sprite (drawn); once one is drawn larger (a
+// larger window, a HiDPI screen), the atlas is loaded again at full size
+// for the frames after. Must not outlive its renderer. Main thread only.
 class atlas_library {
  public:
+  // Drawn above this share of its size (the square root of the share of
+  // its area), a sprite needs the full sheet.
+  static constexpr float halved_up_to = 0.85f;
+
   explicit atlas_library(renderer& r) : renderer_(r) {}
   atlas_library(const atlas_library&) = delete;
   atlas_library& operator=(const atlas_library&) = delete;
@@ -89,11 +106,19 @@ class atlas_library {
   // The atlas NAME of `folder`, uploaded; nullptr when it cannot load or
   // upload (logged once, the first time).
   const sprite_atlas* get(const std::filesystem::path& folder, std::string_view name);
+  // A sprite of `atlas` was drawn at `scale` times its size (drawable
+  // pixels over the sprite's pixels, by area: the square root of the
+  // product of the width's and the height's share).
+  void drawn(const sprite_atlas& atlas, float scale);
   std::size_t loaded() const { return atlases_.size(); }
 
  private:
+  struct entry {
+    std::optional<sprite_atlas> atlas;
+    bool full_size_wanted = false;
+  };
   renderer& renderer_;
-  std::map<std::filesystem::path, std::optional<sprite_atlas>> atlases_;  // by folder / name
+  std::map<std::filesystem::path, entry> atlases_;  // by folder / name
 };
 
 }  // namespace engine::render

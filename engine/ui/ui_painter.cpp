@@ -50,6 +50,10 @@ ui_painter::ui_painter(ui_system& ui, render::renderer& r, render::text_rasteriz
 
 void ui_painter::build_quads(world& w, glm::ivec2 viewport, std::vector<render::ui_quad>& out) {
   std::erase_if(pictures_, [](const auto& p) { return p.second.source.expired(); });
+  const platform_info& screen = w.platform();
+  drawable_per_screen_ = screen.screen_width > 0 && screen.screen_height > 0
+                             ? glm::vec2(viewport) / glm::vec2(screen.screen_width, screen.screen_height)
+                             : glm::vec2(1.0f);
   const std::size_t first = out.size();
   for (const ui_element& e : ui_.elements()) {
     if (e.local.size().x <= 0.0f || e.local.size().y <= 0.0f) continue;
@@ -79,7 +83,8 @@ void ui_painter::add_image(const world& w, const ui_element& e, const image& img
   if (img.picture()) {
     q.texture = texture_of(img.picture());
   } else if (!img.sprite().empty()) {
-    if (auto frame = find_sprite(w, img.sprite(), *e.obj)) {
+    const glm::vec2 to_screen(glm::length(glm::vec2(e.to_screen[0])), glm::length(glm::vec2(e.to_screen[1])));
+    if (auto frame = find_sprite(w, img.sprite(), *e.obj, e.local.size() * to_screen * drawable_per_screen_)) {
       q.texture = frame->texture;
       q.uv = frame->uv;
     }
@@ -110,11 +115,13 @@ void ui_painter::add_text(const ui_element& e, const text_label& label,
 }
 
 std::optional<render::sprite_frame> ui_painter::find_sprite(const world& w, const sprite& s,
-                                                            const object& where) {
+                                                            const object& where, glm::vec2 drawn_size) {
   // An atlas that did not load was reported by the loader.
   const render::sprite_atlas* atlas = atlases_.get(w.paths().generated, s.atlas);
   if (!atlas) return std::nullopt;
   auto frame = atlas->sprite(s.name);
+  if (frame && frame->size.x > 0.0f && frame->size.y > 0.0f)
+    atlases_.drawn(*atlas, std::sqrt(drawn_size.x / frame->size.x * drawn_size.y / frame->size.y));
   if (!frame && reported_.insert(s.to_field_text()).second)
     log_error("image on \"" + where.path() + "\": atlas \"" + s.atlas + "\" has no sprite \"" +
               s.name + "\"; drawn as its colour");

@@ -48,13 +48,16 @@ class ui_painter final : public render::ui_layer {
   void add_image(const world& w, const ui_element& e, const image& img,
                  std::vector<render::ui_quad>& out);
   void add_text(const ui_element& e, const text_label& label, std::vector<render::ui_quad>& out);
-  std::optional<render::sprite_frame> find_sprite(const world& w, const sprite& s, const object& where);
+  // The sprite as `drawn_size` drawable pixels (told to the atlas library).
+  std::optional<render::sprite_frame> find_sprite(const world& w, const sprite& s, const object& where,
+                                                  glm::vec2 drawn_size);
   render::texture_id texture_of(const std::shared_ptr<const render::rgba_image>& picture);
 
   ui_system& ui_;
   render::renderer& renderer_;
   render::text_cache texts_;
   render::atlas_library& atlases_;
+  glm::vec2 drawable_per_screen_{1.0f};  // this frame's viewport over the layout's screen
   std::set<std::string, std::less<>> reported_;
   std::map<const render::rgba_image*, picture_texture> pictures_;
 };

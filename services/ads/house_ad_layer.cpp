@@ -33,10 +33,18 @@ glm::vec2 house_ad_layer::viewport() const {
   return {float(p.screen_width), float(p.screen_height)};
 }
 
-std::optional<engine::render::sprite_frame> house_ad_layer::sprite(std::string_view name) {
+std::optional<engine::render::sprite_frame> house_ad_layer::sprite(std::string_view name, const screen_box& box) {
   const engine::render::sprite_atlas* atlas = atlases_.get(world_.paths().generated, "atlas");
   if (!atlas) return std::nullopt;
-  return atlas->sprite(name);
+  auto frame = atlas->sprite(name);
+  if (frame && frame->size.x > 0.0f && frame->size.y > 0.0f)
+    atlases_.drawn(*atlas, std::sqrt(box.size().x / frame->size.x * box.size().y / frame->size.y));
+  return frame;
+}
+
+void house_ad_layer::add_sprite(std::vector<ui_quad>& out, const screen_box& box, glm::vec4 colour,
+                                std::string_view name) {
+  add_box(out, box, colour, sprite(name, box));
 }
 
 void house_ad_layer::add_box(std::vector<ui_quad>& out, const screen_box& box, glm::vec4 colour,
@@ -85,12 +93,12 @@ void house_ad_layer::draw_banner(std::vector<ui_quad>& out, const screen_box& bo
   add_box(out, box, banner_colour);
   const float h = box.size().y;
   const float pad = 0.1f * h;
-  add_box(out, {{box.min.x + pad, box.min.y + pad}, {box.min.x + h - pad, box.max.y - pad}}, white, sprite("coin"));
+  add_sprite(out, {{box.min.x + pad, box.min.y + pad}, {box.min.x + h - pad, box.max.y - pad}}, white, "coin");
   const float logo_h = h - 2.0f * pad;
   const float logo_w = logo_h * 720.0f / 300.0f;
   const float logo_x = box.min.x + h;
-  add_box(out, {{logo_x, box.min.y + pad}, {logo_x + logo_w, box.max.y - pad}}, white,
-          sprite(ja ? "op_title_jp" : "op_title_en"));
+  add_sprite(out, {{logo_x, box.min.y + pad}, {logo_x + logo_w, box.max.y - pad}}, white,
+             ja ? "op_title_jp" : "op_title_en");
   const float text_left = logo_x + logo_w + pad;
   add_text(out, ja ? "お菓子のプッシャーゲーム" : "The candy prize pusher", 0.28f * h,
            {(text_left + box.max.x - pad) * 0.5f, box.centre().y}, ink, box.max.x - pad - text_left);
@@ -108,17 +116,17 @@ void house_ad_layer::draw_full_screen(std::vector<ui_quad>& out, const shown_ad_
   if (bar.size().x > 0.0f) add_box(out, bar, fill);
   add_box(out, l.tag, ink);
   add_text(out, ja ? "広告" : "Ad", l.tag.size().y * 0.7f, l.tag.centre(), white);
-  add_box(out, l.logo, white, sprite(ja ? "op_title_jp" : "op_title_en"));
+  add_sprite(out, l.logo, white, ja ? "op_title_jp" : "op_title_en");
   const float cell = l.prizes.size().x / 3.0f;
   for (int i = 0; i < 3; ++i) {
     const float x = l.prizes.min.x + cell * float(i);
-    add_box(out, {{x, l.prizes.min.y}, {x + cell, l.prizes.max.y}}, white, sprite(showcase[i]));
+    add_sprite(out, {{x, l.prizes.min.y}, {x + cell, l.prizes.max.y}}, white, showcase[i]);
   }
   const int seconds = static_cast<int>(std::ceil(ad.seconds_left));
   if (ad.rewarded && ad.reward_earned) {
     const float coin = l.text_size * 2.0f;
     const glm::vec2 c = l.message + glm::vec2(0.0f, coin * 0.9f);
-    add_box(out, {c - glm::vec2(coin * 0.5f), c + glm::vec2(coin * 0.5f)}, white, sprite("coin"));
+    add_sprite(out, {c - glm::vec2(coin * 0.5f), c + glm::vec2(coin * 0.5f)}, white, "coin");
     add_text(out, ja ? "報酬を獲得しました!" : "Reward earned!", l.text_size, l.message, ink, l.whole.size().x * 0.9f);
   } else {
     add_text(out, ja ? "コインを押して、お菓子をゲット!" : "Push the coins, win the candy!", l.text_size,
@@ -129,7 +137,7 @@ void house_ad_layer::draw_full_screen(std::vector<ui_quad>& out, const shown_ad_
     const std::string timer = !ad.rewarded ? n : ja ? "報酬まであと " + n + " 秒" : "Reward in " + n + " s";
     add_text(out, timer, l.text_size * 0.8f, l.timer, ink);
   }
-  add_box(out, l.close_button, white, sprite("close"));
+  add_sprite(out, l.close_button, white, "close");
 }
 
 void house_ad_layer::draw_inspector(std::vector<ui_quad>& out, const screen_box& safe) {

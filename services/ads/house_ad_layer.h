@@ -41,9 +41,12 @@ class house_ad_layer final : public engine::render::ui_layer {
   enum class held { nothing, close_button, full_screen_ad, inspector, banner };
 
   glm::vec2 viewport() const;
-  std::optional<engine::render::sprite_frame> sprite(std::string_view name);
+  // The sprite, to be drawn as large as `box` (told to the atlas library).
+  std::optional<engine::render::sprite_frame> sprite(std::string_view name, const screen_box& box);
   void add_box(std::vector<engine::render::ui_quad>& out, const screen_box& box, glm::vec4 colour,
                std::optional<engine::render::sprite_frame> picture = std::nullopt);
+  void add_sprite(std::vector<engine::render::ui_quad>& out, const screen_box& box, glm::vec4 colour,
+                  std::string_view name);
   void add_text(std::vector<engine::render::ui_quad>& out, std::string_view text, float size,
                 glm::vec2 centre, glm::vec4 colour, float max_width = 0.0f);
   void draw_banner(std::vector<engine::render::ui_quad>& out, const screen_box& box);

@@ -133,5 +133,50 @@ TEST_F(atlas_files, a_library_loads_each_atlas_once_for_every_layer) {
   EXPECT_TRUE(gpu.live.empty());
 }
 
+// Drawn at about half its size, a sheet is kept at half its size; once a
+// sprite is drawn larger, the next frame gets the whole sheet, the halved
+// one gone first. Sprites keep their rectangles and sizes either way.
+TEST_F(atlas_files, a_sheet_is_kept_halved_until_a_sprite_is_drawn_larger) {
+  write_text(folder.path() / "atlas.json", R"({"1": {"x": 0, "y": 0, "w": 32, "h": 32}})");
+  render_test::counting_renderer gpu;
+  atlas_library shared(gpu);
+  const sprite_atlas* atlas = shared.get(folder.path(), "atlas");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_TRUE(atlas->halved());
+  EXPECT_EQ(gpu.last_size, glm::ivec2(32, 16));
+  EXPECT_EQ(atlas->sprite("1")->size, glm::vec2(32, 32));
+  EXPECT_EQ(atlas->sprite("1")->uv.max, glm::vec2(0.5f, 1.0f));
+  for (float scale : {0.25f, 0.5f, atlas_library::halved_up_to}) {
+    shared.drawn(*atlas, scale);
+    atlas = shared.get(folder.path(), "atlas");
+    EXPECT_TRUE(atlas->halved()) << scale;
+  }
+  EXPECT_EQ(gpu.made, 1);
+  shared.drawn(*atlas, 1.0f);
+  atlas = shared.get(folder.path(), "atlas");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_FALSE(atlas->halved());
+  EXPECT_EQ(gpu.last_size, glm::ivec2(64, 32));
+  EXPECT_EQ(gpu.made, 2);
+  EXPECT_EQ(gpu.live.size(), 1u);
+  EXPECT_EQ(atlas->sprite("1")->uv.max, glm::vec2(0.5f, 1.0f));
+}
+
+TEST(half_size, averages_two_by_two_by_alpha_and_rounds_odd_sides_up) {
+  rgba_image image(3, 2);
+  auto set = [&](int x, int y, glm::u8vec4 c) { std::copy(&c[0], &c[0] + 4, image.at(x, y)); };
+  set(0, 0, {255, 0, 0, 255});  // an opaque red and a transparent green: red
+  set(1, 0, {0, 255, 0, 0});
+  set(0, 1, {255, 0, 0, 255});
+  set(1, 1, {0, 255, 0, 0});
+  set(2, 0, {0, 0, 200, 100});  // the odd column averages what it has
+  set(2, 1, {0, 0, 100, 100});
+  const rgba_image half = half_size(image);
+  ASSERT_EQ(half.width, 2);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_EQ(half.pixel(0, 0), glm::u8vec4(255, 0, 0, 128));
+  EXPECT_EQ(half.pixel(1, 0), glm::u8vec4(0, 0, 150, 100));
+}
+
 }  // namespace
 }  // namespace engine::render
