@@ -54,7 +54,8 @@ class transfer_worker {
   std::vector<transfer_job> to_add_;
   std::vector<web_request_id> to_cancel_;
   std::vector<web_result> finished_;
-  bool stopping_ = false;
+  // The browser build has no worker thread to stop.
+  [[maybe_unused]] bool stopping_ = false;
   void* multi_ = nullptr;  // CURLM*, kept out of this header
   std::thread thread_;
 };

@@ -22,8 +22,8 @@ namespace {
 std::string renderer_name() {
   char name[256] = "";
   EM_ASM({
-    const ext = GLctx.getExtension('WEBGL_debug_renderer_info');
-    const text = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
+    const ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+    const text = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
     stringToUTF8(text, $0, 256);
   }, name);
   return name;

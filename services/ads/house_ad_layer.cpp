@@ -25,7 +25,7 @@ constexpr std::string_view showcase[] = {"1", "25", "55"};
 
 house_ad_layer::house_ad_layer(engine::world& w, house_ad_network& ads, engine::render::renderer& r,
                                engine::render::text_rasterizer& fonts, engine::render::atlas_library& atlases)
-    : world_(w), ads_(ads), renderer_(r), texts_(r, fonts), atlases_(atlases) {}
+    : world_(w), ads_(ads), texts_(r, fonts), atlases_(atlases) {}
 
 glm::vec2 house_ad_layer::viewport() const {
   if (last_viewport_.x > 0.0f && last_viewport_.y > 0.0f) return last_viewport_;

@@ -56,7 +56,6 @@ class house_ad_layer final : public engine::render::ui_layer {
 
   engine::world& world_;
   house_ad_network& ads_;
-  engine::render::renderer& renderer_;
   engine::render::text_cache texts_;
   engine::render::atlas_library& atlases_;
   glm::vec2 last_viewport_{0.0f};

@@ -52,7 +52,8 @@ class desktop_display final : public notification_display {
   std::deque<job> jobs_;
   std::vector<std::string> reports_;
   bool failing_ = false;  // a failure has been reported and nothing has worked since
-  bool stop_ = false;
+  // The browser build shows notifications without a thread to stop.
+  [[maybe_unused]] bool stop_ = false;
   std::thread worker_;
 };
 
