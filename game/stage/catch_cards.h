@@ -40,7 +40,7 @@ class catch_cards : public engine::behaviour {
   engine::object_ref flash;
   engine::ref<gui> screen;
   engine::ref<ransu> holder;
-  float rise = 420.0f;       // reference pixels a card climbs
+  float rise = 360.0f;       // reference pixels a card climbs
   float lifetime = 1.8f;     // real seconds a card shows
   float banner_time = 3.5f;  // real seconds the banner shows
   int queue_limit = 4;

@@ -140,6 +140,9 @@ TEST_F(feedback, the_catch_of_a_lock_names_the_stage_it_opened) {
     ASSERT_TRUE(banner->active_self());
     EXPECT_EQ(text(banner, "title"), c.title);
     EXPECT_EQ(g->w().find_path(banner->path() + "/picture")->get<engine::ui::image>()->sprite().name, c.picture);
+    // Stage 1's lock counts as an unlock token, which has no card; stage 9's
+    // is a bag of caramels, which has.
+    EXPECT_EQ(cards_shown(), c.stage == 9 ? 1 : 0);
     g->rt.seconds(cards->banner_time);
     EXPECT_FALSE(banner->active_self());
   }

@@ -36,6 +36,13 @@ def button(name, amin, amax, pos, size, calls, sprite="atlas:button", colour=(1,
 
 
 ESCAPE = ("Escape",)
+# The smallest touch target: 48 dp of a 360 dp wide screen, in reference pixels.
+FINGER = 144
+# Buttons carry white labels on strong colours (the silver button picture
+# times the tint), each at least 4.5:1 against its label.
+GO = (0.1, 0.45, 0.25)      # buy, yes: green
+ON = (0.15, 0.32, 0.62)     # next: blue
+BACK = (0.36, 0.33, 0.42)   # no: slate
 
 
 FULL = ((0, 0), (1, 1))
@@ -68,35 +75,45 @@ def hold_button(name, amin, amax, pos, size, start, stop, sprite=None, keys=None
 def camera_controls():
     """The bar at the bottom: the camera help with its two turn arrows (hold
     to turn), Front and Side, the Right turn button, and the arm's Drop
-    button with its swing counter. The localised pictures come from gui."""
+    button with its swing counter. The localised pictures come from gui;
+    each keeps its picture's shape, and every control is a finger wide."""
     right = (1, 0.5)
-    help_panel = image("camera_help", (0, 0.5), (0, 0.5), (190, 0), (340, 200), raycast=False, children=[
-        hold_button("turn_left", (0, 0.5), (0, 0.5), (45, 0), (110, 150), "un.kaim", "un.kaan", keys=["Left"]),
-        hold_button("turn_right", (1, 0.5), (1, 0.5), (-45, 0), (110, 150), "un.kaim2", "un.kaan2",
+    help_panel = image("camera_help", (0, 0.5), (0, 0.5), (256, 0), (472, 200), raycast=False, children=[
+        hold_button("turn_left", (0, 0.5), (0, 0.5), (75, 0), (150, 150), "un.kaim", "un.kaan", keys=["Left"]),
+        hold_button("turn_right", (1, 0.5), (1, 0.5), (-75, 0), (150, 150), "un.kaim2", "un.kaan2",
                     keys=["Right"])])
-    front = obj("front_button", components=[rect(right, right, (-560, 0), (160, 160)), {"type": "image", "sprite": ""},
+    front = obj("front_button", components=[rect(right, right, (-414, 0), (150, 150)), {"type": "image", "sprite": ""},
                                             {"type": "button", "on_click": calls((CAMERA, "un.syou"),
                                                                                  ("stage/screen", "gui.suberu"))}])
-    side = obj("side_button", components=[rect(right, right, (-380, 0), (160, 160)), {"type": "image", "sprite": ""},
+    side = obj("side_button", components=[rect(right, right, (-252, 0), (150, 150)), {"type": "image", "sprite": ""},
                                           {"type": "button", "on_click": calls((CAMERA, "un.yoko"),
                                                                                ("stage/screen", "gui.suberu"))}])
-    turn = hold_button("turn_button", right, right, (-200, 0), (160, 160), "un.kaim2", "un.kaan2", sprite="",
+    turn = hold_button("turn_button", right, right, (-90, 0), (150, 150), "un.kaim2", "un.kaan2", sprite="",
                        keys=["Right"])
-    drop = obj("drop_button", components=[rect(right, right, (-560, 230), (230, 95)), {"type": "image", "sprite": ""},
+    drop = obj("drop_button", components=[rect(right, right, (-440, 190), (350, FINGER)), {"type": "image", "sprite": ""},
                                           {"type": "button", "on_click": calls((ARM, "anime.go1"))}])
-    busy = image("drop_busy", right, right, (-560, 230), (230, 95), sprite="atlas:button", colour=(0.55, 0.55, 0.6),
-                 alpha=0.7)
+    busy = image("drop_busy", right, right, (-440, 190), (350, FINGER), sprite="atlas:button",
+                 colour=(0.55, 0.55, 0.6), alpha=0.7)
     busy["active"] = False
     busy["//"] = "Stands in for the Drop button while the arm swings."
-    tally = image("drop_tally", right, right, (-400, 230), (90, 90), sprite="atlas:button", colour=(1, 0.6, 0.2),
-                  raycast=False, children=[label("drop_count", *FULL, (0, 0), (0, 0), font=44, colour=WHITE,
+    tally = image("drop_tally", right, right, (-190, 190), (110, 110), sprite="atlas:button", colour=(0.62, 0.25, 0.02),
+                  raycast=False, children=[label("drop_count", *FULL, (0, 0), (0, 0), font=48, colour=WHITE,
                                                  text="0")])
     tally["//"] = "How many times the arm has swung in this play."
-    return obj("camera_bar", components=[rect((0, 0), (1, 0), (0, 140), (0, 260))],
+    return obj("camera_bar", components=[rect((0, 0), (1, 0), (0, 130), (0, 260))],
                children=[help_panel, front, side, turn, drop, busy, tally])
 
 
 INK = (0.15, 0.12, 0.18)
+
+
+def picture_button(name, pos, size, picture_size, calls, sprite, children=None):
+    """A button on the right of the top bar whose touch area is larger than
+    its picture, which keeps its own shape."""
+    b = button(name, (1, 0.5), (1, 0.5), pos, size, calls, sprite="", children=[
+        image("picture", *CENTRE, (0, 0), picture_size, sprite=sprite, raycast=False)] + (children or []))
+    b["components"][1]["colour"] = [1, 1, 1, 0]
+    return b
 
 
 def catch_card(k):
@@ -109,7 +126,7 @@ def catch_card(k):
                      label("name", *CENTRE, (85, 22), (570, 60), font=40, colour=INK, align="middle left"),
                      label("count", *CENTRE, (85, -38), (570, 50), font=32, colour=(0.3, 0.25, 0.35),
                            align="middle left"),
-                     label("fresh", *CENTRE, (270, 48), (200, 46), font=32, colour=(0.75, 0.1, 0.2))])
+                     label("fresh", *CENTRE, (270, 48), (200, 46), font=32, colour=(0.62, 0.05, 0.15))])
     for c in card["children"]:
         if c["name"] in ("name", "count", "fresh"):
             c["components"][1]["raycast_target"] = False
@@ -120,7 +137,7 @@ def catch_feedback():
     """What shows a catch: three cards that rise over the tray one after
     another, and the banner that names the stage a lock opened
     (catch_cards); the count on the Prizes button is made with the top bar."""
-    banner = image("unlock_banner", (0.5, 0.6), (0.5, 0.6), (0, 0), (920, 360), sprite="atlas:panel",
+    banner = image("unlock_banner", (0.5, 0.7), (0.5, 0.7), (0, 0), (920, 360), sprite="atlas:panel",
                    colour=(1.0, 0.9, 0.6), raycast=False, children=[
                        label("title", *CENTRE, (0, 110), (860, 90), font=48, colour=INK),
                        image("picture", *CENTRE, (-280, -50), (160, 200), sprite="atlas:stage2", raycast=False),
@@ -151,47 +168,51 @@ def stage_screen():
         L[k] = None
         return label(f"label{k}", *args, **kw)
 
-    top = image("top_bar", (0, 1), (1, 1), (0, 0), (0, 170), colour=(0.3, 0.22, 0.42), alpha=0.9, children=[
-        label("coins", (0, 0), (0, 1), (40, 0), (520, 0), font=56, colour=WHITE, align="middle left", pivot=(0, 0.5)),
-        button("prizes_button", (1, 0.5), (1, 0.5), (-400, 0), (170, 130), ["kei"], sprite="atlas:main_kei_en",
-               children=[image("caught_badge", (1, 1), (1, 1), (-6, -6), (84, 56), sprite="atlas:button",
-                               colour=(0.8, 0.15, 0.25), raycast=False, children=[
-                                   label("count", *FULL, (0, 0), (0, 0), font=34, colour=WHITE, text="0")])]),
-        button("shop_button", (1, 0.5), (1, 0.5), (-220, 0), (170, 130), ["tuika"], sprite="atlas:main_kane_en"),
-        button("menu_button", (1, 0.5), (1, 0.5), (-70, 0), (110, 110), ["maji"], sprite="atlas:arrow_left",
+    # Prizes and Coins are finger-high touch areas holding their pictures
+    # at the pictures' own shape (320x130).
+    top = image("top_bar", (0, 1), (1, 1), (0, 0), (0, 180), colour=(0.3, 0.22, 0.42), alpha=0.9, children=[
+        label("coins", (0, 0), (0, 1), (30, 0), (310, 0), font=50, colour=WHITE, align="middle left", pivot=(0, 0.5)),
+        picture_button("prizes_button", (-594, 0), (270, 150), (270, 110), ["kei"], "atlas:main_kei_en",
+                       children=[image("caught_badge", (1, 1), (1, 1), (-6, -10), (84, 56), sprite="atlas:button",
+                                       colour=(0.72, 0.1, 0.2), raycast=False, children=[
+                                           label("count", *FULL, (0, 0), (0, 0), font=34, colour=WHITE, text="0")])]),
+        picture_button("shop_button", (-312, 0), (270, 150), (270, 110), ["tuika"], "atlas:main_kane_en"),
+        button("menu_button", (1, 0.5), (1, 0.5), (-90, 0), (150, 150), ["maji"], sprite="atlas:arrow_left",
                keys=ESCAPE),
     ])
     # Pivot on the top edge so the bar hangs from the top.
     top["components"][0]["pivot"] = [0.5, 1]
 
-    badge = image("unlock_badge", (0.5, 1), (0.5, 1), (0, -250), (640, 130), raycast=False)
+    badge = image("unlock_badge", (0.5, 1), (0.5, 1), (0, -260), (580, 130), raycast=False)
     camera_bar = camera_controls()
     feedback = catch_feedback()
 
     first = obj("first", components=[rect(*FULL), {"type": "image", "colour": [0, 0, 0, 0.35]}], children=[
-        button("start_button", *CENTRE, (0, 0), (560, 300), ["kesi"], sprite=""),
+        button("start_button", *CENTRE, (0, 0), (560, 204), ["kesi"], sprite=""),
         lab(0, *CENTRE, (0, -230), (700, 90), font=60, colour=WHITE),
     ])
 
     shop_rows = []
     for i in range(4):
-        y = 330 - i * 150
-        shop_rows += [lab(9 + i, *CENTRE, (-230, y), (420, 90), font=48, align="middle left"),
-                      lab(22 + i, *CENTRE, (80, y), (220, 90), font=44),
-                      button(f"buy{i + 1}", *CENTRE, (320, y), (220, 100), [f"kakin{i + 1}"],
+        y = 440 - i * 160
+        shop_rows += [lab(9 + i, *CENTRE, (-220, y), (400, 90), font=48, align="middle left"),
+                      lab(22 + i, *CENTRE, (80, y), (200, 90), font=44),
+                      button(f"buy{i + 1}", *CENTRE, (320, y), (240, FINGER), [f"kakin{i + 1}"], colour=GO,
                              children=[lab(13 + i, *FULL, (0, 0), (0, 0), font=44, colour=WHITE)])]
-    shop = panel("shop", 1300, [
-        lab(8, (0.5, 1), (0.5, 1), (0, -80), (800, 100), font=64),
+    # Label 21 ("　　　　　無料コイン") lies over label 18 ("広告視聴で　　　　　GET!!"):
+    # both start at the same left edge, so its word fills the other's gap.
+    shop = panel("shop", 1400, [
+        lab(8, (0.5, 1), (0.5, 1), (0, -90), (700, 100), font=64),
         *shop_rows,
-        lab(18, *CENTRE, (-120, -290), (620, 90), font=40),
-        lab(21, *CENTRE, (-120, -290), (620, 90), font=40, colour=(0.85, 0.3, 0.2)),
-        obj("reward_button", components=[rect(*CENTRE, (320, -290), (220, 100)),
-                                          {"type": "image", "sprite": "atlas:button", "colour": [1, 0.85, 0.4, 1]},
+        lab(18, *CENTRE, (-120, -210), (620, 90), font=40, align="middle left"),
+        lab(21, *CENTRE, (-120, -210), (620, 90), font=40, colour=(0.7, 0.1, 0.1), align="middle left"),
+        obj("reward_button", components=[rect(*CENTRE, (320, -210), (240, FINGER)),
+                                          {"type": "image", "sprite": "atlas:button", "colour": [1, 0.82, 0.35, 1]},
                                           {"type": "button"}],
-            children=[lab(17, *FULL, (0, 0), (0, 0), font=44, colour=WHITE)]),
-        lab(19, *CENTRE, (0, -390), (860, 70), font=32),
-        lab(20, *CENTRE, (0, -490), (860, 110), font=32),
-        button("shop_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["tuikatoji"], sprite="atlas:close",
+            children=[lab(17, *FULL, (0, 0), (0, 0), font=40, colour=INK)]),
+        lab(19, *CENTRE, (0, -340), (880, 60), font=32),
+        lab(20, *CENTRE, (0, -450), (880, 110), font=32),
+        button("shop_close", (1, 1), (1, 1), (-80, -80), (FINGER, FINGER), ["tuikatoji"], sprite="atlas:close",
                keys=ESCAPE),
     ])
 
@@ -201,9 +222,9 @@ def stage_screen():
         image("prize_picture", *CENTRE, (0, 40), (440, 440), sprite="atlas:hatena"),
         label("prize_price", *CENTRE, (0, -240), (860, 80), font=46),
         label("prize_owned", *CENTRE, (0, -320), (860, 80), font=46),
-        button("next_prize", *CENTRE, (0, -450), (420, 120), ["koukan", "suberu"],
+        button("next_prize", *CENTRE, (0, -440), (420, FINGER), ["koukan", "suberu"], colour=ON,
                children=[lab(2, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
-        button("keihin_close", (1, 1), (1, 1), (-60, -60), (90, 90), ["keitoji"], sprite="atlas:close",
+        button("keihin_close", (1, 1), (1, 1), (-80, -80), (FINGER, FINGER), ["keitoji"], sprite="atlas:close",
                keys=ESCAPE),
     ])
 
@@ -211,9 +232,9 @@ def stage_screen():
         lab(3, (0.5, 1), (0.5, 1), (0, -80), (800, 100), font=64),
         lab(4, *CENTRE, (0, 120), (860, 160), font=48),
         lab(5, *CENTRE, (0, -20), (860, 100), font=38),
-        button("yes_button", *CENTRE, (-200, -220), (300, 120), ["yameru"],
+        button("yes_button", *CENTRE, (-200, -220), (300, FINGER), ["yameru"], colour=GO,
                children=[lab(6, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
-        button("no_button", *CENTRE, (200, -220), (300, 120), ["yameta"], keys=ESCAPE,
+        button("no_button", *CENTRE, (200, -220), (300, FINGER), ["yameta"], keys=ESCAPE, colour=BACK,
                children=[lab(7, *FULL, (0, 0), (0, 0), font=48, colour=WHITE)]),
     ])
 
@@ -224,8 +245,9 @@ def stage_screen():
     labels = [find_path(canvas, f"label{k}") for k in range(26)]
     assert all(labels), "every one of the 26 labels must be on the screen"
     images = [find_path(canvas, n) for n in ("camera_help", "front_button", "side_button", "turn_button",
-                                              "drop_button", "start_button", "prizes_button", "shop_button",
-                                              "unlock_badge")]
+                                              "drop_button", "start_button")]
+    images += [find_path(canvas, n) + "/picture" for n in ("prizes_button", "shop_button")]
+    images += [find_path(canvas, "unlock_badge")]
     screen = obj("screen", components=[
         {"type": "sound_source"},
         {"type": "gui", "piko": "play", "bot": "button", "pure1": "slide1", "pure2": "slide2", "bota": "screen",
@@ -257,12 +279,14 @@ def add_ads_and_safe_area(canvas):
     parts = {c["name"]: c for c in canvas["children"]}
     card = parts["shop"]["children"][0]
     reward = next(c for c in card["children"] if c["name"] == "reward_button")
+    # While the ad loads its button says so, and a padlock on its corner
+    # (the cover) shows it cannot be pressed yet; the text stays readable.
     card["children"].insert(card["children"].index(reward) + 1,
-                            image("lock1", *CENTRE, (320, -290), (220, 100), colour=(0.2, 0.2, 0.25), alpha=0.5))
+                            image("lock1", *CENTRE, (205, -165), (70, 70), sprite="atlas:lock", raycast=False))
     card["children"].append(obj("inter_button", components=[
-        rect(*CENTRE, (-330, -580), (220, 90)),
-        {"type": "image", "sprite": "atlas:button", "colour": [0.8, 0.78, 0.82, 1]},
-        {"type": "button"}], children=[label("label", *FULL, (0, 0), (0, 0), font=40, text="AD")]))
+        rect(*CENTRE, (0, -595), (260, FINGER)),
+        {"type": "image", "sprite": "atlas:button", "colour": [0.36, 0.33, 0.42, 1]},
+        {"type": "button"}], children=[label("label", *FULL, (0, 0), (0, 0), font=40, colour=WHITE, text="AD")]))
     canvas["components"].append({"type": "AD_GUI"})
     # The bars hang from the safe area's edges; the camera bar sits above
     # the banner (56 dp of a 360 dp wide screen: 168 reference pixels).
