@@ -223,22 +223,23 @@ bool preference_store::open(const std::filesystem::path& dir) {
   return true;
 }
 
-std::string preference_store::open_for_writing() {
+std::string preference_store::open_database(const std::string& name, int flags) {
   sqlite3* raw = nullptr;
-  const int opened =
-      sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   db_.reset(raw);
-  std::string error;
-  if (opened != SQLITE_OK) {
-    error = raw ? why(raw) : sqlite3_errstr(opened);
-  } else {
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, static_cast<int>(busy_wait.count()));
-    error = use_durable_journal(raw, file_);
-    if (error.empty() && sqlite3_exec(raw, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      error = why(raw);
-    }
+  if (opened != SQLITE_OK) return raw ? why(raw) : sqlite3_errstr(opened);
+  sqlite3_extended_result_codes(raw, 1);
+  return {};
+}
+
+std::string preference_store::open_for_writing() {
+  std::string error = open_database(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (error.empty()) {
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(busy_wait.count()));
+    error = use_durable_journal(db_.get(), file_);
   }
+  if (error.empty() && sqlite3_exec(db_.get(), schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+    error = why(db_.get());
   if (error.empty()) error = prepare_statements();
   if (!error.empty()) close();
   return error;
@@ -252,16 +253,8 @@ std::string preference_store::open_for_reading() {
   const auto log = std::filesystem::path(file_.string() + "-wal");
   const bool no_log = !std::filesystem::exists(log, ec) || std::filesystem::file_size(log, ec) == 0;
   const std::string uri = "file:" + uri_path(file_) + (no_log ? "?mode=ro&immutable=1" : "?mode=ro");
-  sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  db_.reset(raw);
-  std::string error;
-  if (opened != SQLITE_OK) {
-    error = raw ? why(raw) : sqlite3_errstr(opened);
-  } else {
-    sqlite3_extended_result_codes(raw, 1);
-    error = prepare_statements();
-  }
+  std::string error = open_database(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  if (error.empty()) error = prepare_statements();
   if (!error.empty()) close();
   return error;
 }

@@ -141,6 +141,7 @@ class preference_store {
   bool write_now(std::string_view key, const stored_value& value);
   bool fail_open(std::string reason);
   // Empty on success, else why not; leaves db_ closed on failure.
+  std::string open_database(const std::string& name, int flags);
   std::string open_for_writing();
   std::string open_for_reading();
   std::string prepare_statements();
