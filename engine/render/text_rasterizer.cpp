@@ -102,6 +102,35 @@ std::vector<std::string> text_rasterizer::lines(std::string_view text, const tex
   return break_lines(text, style.wrap_width, [f](std::string_view piece) { return width_of(f, piece); });
 }
 
+glm::ivec2 text_rasterizer::measure(std::string_view text, const text_style& style) {
+  TTF_Font* f = font(style.size);
+  if (!f || text.empty()) return {0, 0};
+  const auto all = lines(text, style);
+  int widest = 0;
+  for (const auto& line : all) widest = std::max(widest, width_of(f, line));
+  const float step = float(TTF_FontLineSkip(f)) * std::clamp(style.line_spacing, 0.0f, 10.0f);
+  const double tall = double(step) * double(all.size() - 1) + TTF_FontHeight(f);
+  return {std::min(widest, max_image_side), int(std::min(std::round(tall), double(max_image_side)))};
+}
+
+int text_rasterizer::fitting_size(std::string_view text, text_style style, glm::ivec2 box, int smallest) {
+  const auto fits = [&](int size) {
+    style.size = size;
+    const glm::ivec2 m = measure(text, style);
+    return m.x <= box.x && m.y <= box.y;
+  };
+  const int largest = style.size;
+  if (largest <= smallest || fits(largest)) return largest;
+  // Text grows about in proportion to its size: start from that guess and
+  // step to the largest size that fits.
+  const glm::ivec2 m = measure(text, style);
+  const float ratio = std::min(m.x > 0 ? float(box.x) / float(m.x) : 1.0f, m.y > 0 ? float(box.y) / float(m.y) : 1.0f);
+  int size = std::clamp(int(float(largest) * ratio), smallest, largest - 1);
+  while (size > smallest && !fits(size)) --size;
+  while (size + 1 < largest && fits(size + 1)) ++size;
+  return size;
+}
+
 rgba_image text_rasterizer::render(std::string_view text, const text_style& style) {
   TTF_Font* f = font(style.size);
   if (!f || text.empty()) return {};

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/render/image.h"
@@ -49,6 +50,13 @@ class text_rasterizer {
   rgba_image render(std::string_view text, const text_style& style);
   // The lines `render` would draw.
   std::vector<std::string> lines(std::string_view text, const text_style& style);
+  // The width of the widest of those lines and the block's height, in
+  // pixels, measured without drawing; zero when nothing would be drawn.
+  glm::ivec2 measure(std::string_view text, const text_style& style);
+  // The largest size from `style.size` down to `smallest` at which the text
+  // fits `box` pixels (its widest line and its height); `smallest` when
+  // none does.
+  int fitting_size(std::string_view text, text_style style, glm::ivec2 box, int smallest);
   // False, logged once, if the font file cannot be opened at this size.
   bool can_render(int size) { return font(size) != nullptr; }
 

@@ -11,6 +11,7 @@ void text_label::describe(fields& f) {
   f("alignment", alignment_);
   f("line_spacing", line_spacing_);
   f("wrap", wrap_);
+  f("shrink_to_fit", shrink_to_fit_);
   f("raycast_target", raycast_target_);
 }
 

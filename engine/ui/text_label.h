@@ -1,7 +1,9 @@
 // A text drawn inside its object's rectangle: one or several lines ("\n"),
 // wrapped at the rectangle's width when `wrap` is on, placed by `alignment`,
 // in `font_size` reference pixels (scaled with the canvas) and `colour`.
-// `line_spacing` multiplies the font's line height.
+// `line_spacing` multiplies the font's line height. A label that
+// `shrinks` is drawn smaller, down to a third of its size, when its text
+// does not fit its rectangle at `font_size` (a count that can grow long).
 //
 // `text()` is what the automation's `get` prints for a field that refers to
 // a label. A label is a raycast target unless `raycast_target` is off: it
@@ -35,6 +37,8 @@ class text_label : public component {
   void set_line_spacing(float s) { line_spacing_ = s; }
   bool wraps() const { return wrap_; }
   void set_wrap(bool on) { wrap_ = on; }
+  bool shrinks() const { return shrink_to_fit_; }
+  void set_shrinks(bool on) { shrink_to_fit_ = on; }
   bool raycast_target() const { return raycast_target_; }
   void set_raycast_target(bool on) { raycast_target_ = on; }
 
@@ -45,6 +49,7 @@ class text_label : public component {
   text_alignment alignment_;
   float line_spacing_ = 1.0f;
   bool wrap_ = true;
+  bool shrink_to_fit_ = false;
   bool raycast_target_ = true;
 };
 

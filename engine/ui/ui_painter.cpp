@@ -46,7 +46,7 @@ render::v_align vertical_of(text_alignment a) {
 
 ui_painter::ui_painter(ui_system& ui, render::renderer& r, render::text_rasterizer& fonts,
                        render::atlas_library& atlases)
-    : ui_(ui), renderer_(r), texts_(r, fonts), atlases_(atlases) {}
+    : ui_(ui), renderer_(r), fonts_(fonts), texts_(r, fonts), atlases_(atlases) {}
 
 void ui_painter::build_quads(world& w, glm::ivec2 viewport, std::vector<render::ui_quad>& out) {
   std::erase_if(pictures_, [](const auto& p) { return p.second.source.expired(); });
@@ -92,16 +92,29 @@ void ui_painter::add_image(const world& w, const ui_element& e, const image& img
   out.push_back(q);
 }
 
+render::text_style label_style(const ui_element& e, const text_label& label, render::text_rasterizer& fonts) {
+  const glm::vec2 scale(glm::length(glm::vec2(e.to_screen[0])), glm::length(glm::vec2(e.to_screen[1])));
+  render::text_style style;
+  style.size = static_cast<int>(std::lround(float(label.font_size()) * scale.y));
+  if (style.size < 1 || scale.x <= 0.0f) {
+    style.size = 0;
+    return style;
+  }
+  const glm::vec2 box = e.local.size() * scale;
+  style.wrap_width = label.wraps() ? static_cast<int>(std::lround(box.x)) : 0;
+  style.align = horizontal_of(label.alignment());
+  style.line_spacing = label.line_spacing();
+  if (label.shrinks())
+    style.size = fonts.fitting_size(label.text(), style, glm::ivec2(glm::floor(box)), std::max(1, style.size / 3));
+  return style;
+}
+
 void ui_painter::add_text(const ui_element& e, const text_label& label,
                           std::vector<render::ui_quad>& out) {
   if (label.text().empty() || label.colour().a <= 0.0f) return;
   const glm::vec2 scale(glm::length(glm::vec2(e.to_screen[0])), glm::length(glm::vec2(e.to_screen[1])));
-  render::text_style style;
-  style.size = static_cast<int>(std::lround(float(label.font_size()) * scale.y));
-  if (style.size < 1 || scale.x <= 0.0f) return;
-  style.wrap_width = label.wraps() ? static_cast<int>(std::lround(e.local.size().x * scale.x)) : 0;
-  style.align = horizontal_of(label.alignment());
-  style.line_spacing = label.line_spacing();
+  const render::text_style style = label_style(e, label, fonts_);
+  if (style.size < 1) return;
   const render::text_texture t = texts_.get(label.text(), style);
   if (!t.texture) return;
   // The block in the label's own space, placed in its rectangle.

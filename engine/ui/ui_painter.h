@@ -31,6 +31,11 @@ namespace engine::ui {
 class image;
 class text_label;
 
+// The style `label` is drawn in as `e` lays it out: its font size scaled
+// with the canvas (fitted to its rectangle when it shrinks), its wrap
+// width, alignment and line spacing. Size 0: too small to draw.
+render::text_style label_style(const ui_element& e, const text_label& label, render::text_rasterizer& fonts);
+
 class ui_painter final : public render::ui_layer {
  public:
   ui_painter(ui_system& ui, render::renderer& r, render::text_rasterizer& fonts, render::atlas_library& atlases);
@@ -55,6 +60,7 @@ class ui_painter final : public render::ui_layer {
 
   ui_system& ui_;
   render::renderer& renderer_;
+  render::text_rasterizer& fonts_;
   render::text_cache texts_;
   render::atlas_library& atlases_;
   glm::vec2 drawable_per_screen_{1.0f};  // this frame's viewport over the layout's screen

@@ -1,4 +1,4 @@
-// The stage's screens, in both languages, at the window's size and
+// The stage's screens and the menu's title screen, in both languages, at the window's size and
 // under a phone's safe area: no label spills from its box or fades into
 // what lies behind it, no picture is squashed, and every touch target is a
 // finger wide, clear of the others and of the banner.
@@ -84,7 +84,25 @@ class game_screens {
   std::optional<engine::render::sprite_atlas> atlas_;
 };
 
+const std::vector<std::string> menu_panels = {"Canvas/dai",     "Canvas/motimono", "Canvas/option",  "Canvas/kakin",
+                                              "Canvas/porisi",  "Canvas/koukoku",  "Canvas/bonus",   "Canvas/rate",
+                                              "Canvas/rate2",   "Canvas/inter"};
 const std::vector<std::string> stage_panels = {"Canvas/first", "Canvas/shop", "Canvas/keihin", "Canvas/honto"};
+
+std::vector<std::string> menu_faults(const device_case& d) {
+  std::vector<std::string> out;
+  const auto take = [&out](std::vector<std::string> f) { out.insert(out.end(), f.begin(), f.end()); };
+  game_screens g(d);
+
+  g.load("saisyo");
+  g.show_only(menu_panels, "");
+  take(g.faults("menu title"));
+  // The balance at its most: fifteen digits.
+  pelmo::coin_balance::money = pelmo::coin_balance::most;
+  g.frames(1);
+  take(g.faults("menu title (largest balance)"));
+  return out;
+}
 
 std::vector<std::string> stage_faults(const device_case& d) {
   std::vector<std::string> out;
@@ -97,6 +115,10 @@ std::vector<std::string> stage_faults(const device_case& d) {
   take(g.faults("stage start"));
   g.show_only(stage_panels, "");
   take(g.faults("stage play"));
+  // The balance at its most: fifteen digits.
+  pelmo::coin_balance::money = pelmo::coin_balance::most;
+  g.frames(1);
+  take(g.faults("stage play (largest balance)"));
   for (const std::string& panel : stage_panels) {
     if (panel == "Canvas/first") continue;
     g.show_only(stage_panels, panel);
@@ -118,6 +140,23 @@ std::vector<std::string> stage_faults(const device_case& d) {
   g.frames(10);
   take(g.faults("stage catches"));
   return out;
+}
+
+// In both languages, on the whole screen and under a phone's safe area.
+void expect_clean_on_every_device(std::vector<std::string> (*faults_of)(const device_case&)) {
+  const engine::screen_rect whole{0, 0, 1080, 1920}, phone{0, 120, 1080, 1720};
+  for (const device_case& d : {device_case{"en", whole}, device_case{"ja", whole}, device_case{"en", phone},
+                               device_case{"ja", phone}}) {
+    SCOPED_TRACE(std::string(d.language) + (d.safe.y > 0 ? " under a safe area" : ""));
+    const std::vector<std::string> faults = faults_of(d);
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  }
+}
+
+TEST(layout, menu_title_screen_fits_its_labels_and_keeps_its_targets_clear) {
+  expect_clean_on_every_device(menu_faults);
 }
 
 // The check itself, on a scene with one fault of each kind beside a
@@ -150,15 +189,7 @@ TEST(layout, the_check_finds_each_kind_of_fault) {
 }
 
 TEST(layout, stage_screens_fit_their_labels_and_keep_their_targets_clear) {
-  const engine::screen_rect whole{0, 0, 1080, 1920}, phone{0, 120, 1080, 1720};
-  for (const device_case& d : {device_case{"en", whole}, device_case{"ja", whole}, device_case{"en", phone},
-                               device_case{"ja", phone}}) {
-    SCOPED_TRACE(std::string(d.language) + (d.safe.y > 0 ? " under a safe area" : ""));
-    const std::vector<std::string> faults = stage_faults(d);
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
-  }
+  expect_clean_on_every_device(stage_faults);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_painter.h"
 #include "services/ads/banner_size.h"
 
 namespace layout_test {
@@ -33,12 +34,6 @@ box screen_box_of(const engine::ui::ui_element& e) {
 
 glm::vec2 scale_of(const engine::ui::ui_element& e) {
   return {glm::length(glm::vec2(e.to_screen[0])), glm::length(glm::vec2(e.to_screen[1]))};
-}
-
-engine::render::h_align h_of(engine::ui::text_alignment a) {
-  using h = engine::ui::text_alignment::horizontal;
-  return a.h == h::left ? engine::render::h_align::left
-                        : a.h == h::right ? engine::render::h_align::right : engine::render::h_align::centre;
 }
 
 bool stretches(const std::string& sprite) { return sprite == "button" || sprite == "panel" || sprite == "white"; }
@@ -124,11 +119,8 @@ std::vector<std::string> screen_check::faults() const {
     };
     if (label && !label->text().empty() && label->colour().a > 0.0f && uncovered()) {
       const glm::vec2 scale = scale_of(e);
-      engine::render::text_style style;
-      style.size = int(std::lround(float(label->font_size()) * scale.y));
-      style.wrap_width = label->wraps() ? int(std::lround(e.local.size().x * scale.x)) : 0;
-      style.align = h_of(label->alignment());
-      style.line_spacing = label->line_spacing();
+      // As the game draws it, shrunk to fit where the label shrinks.
+      const engine::render::text_style style = engine::ui::label_style(e, *label, fonts);
       const engine::render::rgba_image block = fonts.render(label->text(), style);
       float widest = 0;
       engine::render::text_style one_line = style;

@@ -127,6 +127,40 @@ TEST_F(game_font, sizes_in_turn_draw_as_each_size_alone) {
   EXPECT_EQ(small_again.pixels, small.pixels);
 }
 
+// A measure is the size of the block `render` draws; a long count shrinks
+// to the largest size whose block fits its box, and no further than the
+// smallest size it is given.
+TEST_F(game_font, a_text_shrinks_to_the_largest_size_that_fits) {
+  for (const char* text : {"Coin:1400", "Coin:999999999999999", "1行目\n2行目"}) {
+    SCOPED_TRACE(text);
+    const rgba_image drawn = fonts.render(text, sized(48));
+    const glm::ivec2 measured = fonts.measure(text, sized(48));
+    EXPECT_EQ(measured, glm::ivec2(drawn.width, drawn.height));
+  }
+  struct fit_case {
+    const char* text;
+    glm::ivec2 box;
+    int smallest;
+  };
+  for (const fit_case& c : {fit_case{"Coin:1400", {1000, 200}, 10}, {"Coin:999999999999999", {300, 200}, 10},
+                            {"Coin:999999999999999", {300, 30}, 10}, {"1行目\n2行目", {400, 70}, 10},
+                            {"Coin:999999999999999", {40, 200}, 16}}) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.box.x) + "x" + std::to_string(c.box.y));
+    const int size = fonts.fitting_size(c.text, sized(48), c.box, c.smallest);
+    ASSERT_GE(size, c.smallest);
+    ASSERT_LE(size, 48);
+    const glm::ivec2 at = fonts.measure(c.text, sized(size)), above = fonts.measure(c.text, sized(size + 1));
+    const auto fits = [&](glm::ivec2 m) { return m.x <= c.box.x && m.y <= c.box.y; };
+    if (size > c.smallest) {
+      EXPECT_TRUE(fits(at)) << at.x << "x" << at.y;
+    }
+    if (size < 48) {
+      EXPECT_FALSE(fits(above)) << above.x << "x" << above.y;
+    }
+  }
+  EXPECT_EQ(fonts.fitting_size("Coin:999999999999999", sized(48), {40, 200}, 16), 16);
+}
+
 TEST(font_file, a_missing_font_draws_nothing_and_says_why) {
   set_log_echo(false);
   take_log_lines();

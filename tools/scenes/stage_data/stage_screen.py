@@ -18,6 +18,15 @@ def label(name, amin, amax, pos, size, font=44, colour=(0.15, 0.12, 0.18), align
                                  {"type": "text_label", "text": text, "font_size": font, "colour": rgba(colour), "alignment": align}])
 
 
+def shrinking(lab):
+    """A label on one line drawn smaller when its text outgrows its box: the
+    coin balance, which runs to fifteen digits."""
+    text = lab["components"][1]
+    text["wrap"] = False
+    text["shrink_to_fit"] = True
+    return lab
+
+
 def image(name, amin, amax, pos, size, sprite="", colour=(1, 1, 1), alpha=1.0, children=None, raycast=True):
     c = [rect(amin, amax, pos, size), {"type": "image", "sprite": sprite, "colour": rgba(colour, alpha)}]
     if not raycast:
@@ -171,7 +180,8 @@ def stage_screen():
     # Prizes and Coins are finger-high touch areas holding their pictures
     # at the pictures' own shape (320x130).
     top = image("top_bar", (0, 1), (1, 1), (0, 0), (0, 180), colour=(0.3, 0.22, 0.42), alpha=0.9, children=[
-        label("coins", (0, 0), (0, 1), (30, 0), (310, 0), font=50, colour=WHITE, align="middle left", pivot=(0, 0.5)),
+        shrinking(label("coins", (0, 0), (0, 1), (30, 0), (310, 0), font=50, colour=WHITE, align="middle left",
+                        pivot=(0, 0.5))),
         picture_button("prizes_button", (-594, 0), (270, 150), (270, 110), ["kei"], "atlas:main_kei_en",
                        children=[image("caught_badge", (1, 1), (1, 1), (-6, -10), (84, 56), sprite="atlas:button",
                                        colour=(0.72, 0.1, 0.2), raycast=False, children=[
