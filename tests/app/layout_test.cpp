@@ -1,4 +1,4 @@
-// The stage's screens and the menu's title screen, in both languages, at the window's size and
+// Every screen of the game, in both languages, at the window's size and
 // under a phone's safe area: no label spills from its box or fades into
 // what lies behind it, no picture is squashed, and every touch target is a
 // finger wide, clear of the others and of the banner.
@@ -92,15 +92,34 @@ const std::vector<std::string> stage_panels = {"Canvas/first", "Canvas/shop", "C
 std::vector<std::string> menu_faults(const device_case& d) {
   std::vector<std::string> out;
   const auto take = [&out](std::vector<std::string> f) { out.insert(out.end(), f.begin(), f.end()); };
+  const bool ja = std::string(d.language) == "ja";
   game_screens g(d);
 
   g.load("saisyo");
   g.show_only(menu_panels, "");
   take(g.faults("menu title"));
   // The balance at its most: fifteen digits.
+  const std::int64_t before = pelmo::coin_balance::money;
   pelmo::coin_balance::money = pelmo::coin_balance::most;
   g.frames(1);
   take(g.faults("menu title (largest balance)"));
+  pelmo::coin_balance::money = before;
+  g.frames(1);
+  for (const std::string& panel : menu_panels) {
+    g.show_only(menu_panels, panel);
+    take(g.faults("menu " + panel));
+  }
+  // The rewarded buttons while their ad loads: the other label, and the
+  // padlock on the corner.
+  for (const char* shop_panel : {"Canvas/kakin", "Canvas/bonus"}) {
+    const bool shop = std::string(shop_panel) == "Canvas/kakin";
+    g.show_only(menu_panels, shop_panel);
+    g.set_text(shop ? "Canvas/kakin/window/reward_button/label" : "Canvas/bonus/window/reward_button2/label",
+               ja ? "広告\nロード中" : "Ad\nLoading");
+    const std::string padlock = shop ? "Canvas/kakin/window/lock1" : "Canvas/bonus/window/lock2";
+    g.show_only({padlock}, padlock);
+    take(g.faults(std::string("menu ") + shop_panel + " (ad loading)"));
+  }
   return out;
 }
 
@@ -126,6 +145,7 @@ std::vector<std::string> stage_faults(const device_case& d) {
   }
   g.show_only(stage_panels, "Canvas/shop");
   g.set_text("Canvas/shop/card/reward_button/label17", ja ? "広告\nロード中" : "Ad\nLoading");
+  g.show_only({"Canvas/shop/card/lock1"}, "Canvas/shop/card/lock1");
   take(g.faults("stage Canvas/shop (ad loading)"));
   // Catches with the longest prize names, a bag, and the banner of a lock.
   g.show_only(stage_panels, "");
@@ -155,7 +175,7 @@ void expect_clean_on_every_device(std::vector<std::string> (*faults_of)(const de
   }
 }
 
-TEST(layout, menu_title_screen_fits_its_labels_and_keeps_its_targets_clear) {
+TEST(layout, menu_screens_fit_their_labels_and_keep_their_targets_clear) {
   expect_clean_on_every_device(menu_faults);
 }
 

@@ -109,13 +109,13 @@ std::vector<std::string> screen_check::faults() const {
     }
 
     const auto* label = e.obj->get<engine::ui::text_label>();
-    // A label under a panel that covers the screen is not on this screen.
+    // A label under a panel (or its veil) drawn over its middle is not on
+    // this screen.
     const auto uncovered = [&] {
-      const engine::object* hit = ui.hit(b.centre()).target;
-      if (!hit || !hit->get<engine::ui::image>()) return true;  // another text does not cover it
-      for (const engine::object* o = e.obj; o; o = o->parent())
-        if (o == hit) return true;
-      return false;
+      for (std::size_t k = i + 1; k < els.size(); ++k)
+        if (const auto* over = els[k].obj->get<engine::ui::image>())
+          if (const auto c = colour_at(els[k], *over, b.centre()); c && c->a >= 0.3f) return false;
+      return true;
     };
     if (label && !label->text().empty() && label->colour().a > 0.0f && uncovered()) {
       const glm::vec2 scale = scale_of(e);
