@@ -17,14 +17,14 @@ glm::vec3 around_y(float radius, float y, float angle) {
 
 }  // namespace
 
-int fineness::around(int full) const {
+int fineness::around(int full, int least) const {
   // Full, a half, a quarter; never fewer than 8, and a multiple of four so
   // every level reaches its full size on the x and z axes. The coarser
   // levels are what a machine full of prizes draws (a prize 30 to 90 pixels
   // across), where a software rasteriser pays for every triangle whatever
   // its size: a prize's reduced level is a few hundred triangles.
   const float scale = level <= 0 ? 1.0f : level == 1 ? 0.5f : 0.25f;
-  const int n = std::max(8, int(std::lround(float(full) * scale)));
+  const int n = std::max(least, int(std::lround(float(full) * scale)));
   return (n + 3) / 4 * 4;
 }
 
@@ -58,8 +58,8 @@ void model_builder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
 }
 
 void model_builder::lathe_rippled(const std::vector<glm::vec2>& profile, int segments,
-                                  const std::function<float(float)>& ripple, const painter& paint) {
-  const int seg = fine_.around(segments);
+                                  const std::function<float(float)>& ripple, const painter& paint, int least) {
+  const int seg = fine_.around(segments, least);
   const int count = int(profile.size());
   const auto base = std::uint32_t(mesh_.vertices.size());
   for (int i = 0; i < count; ++i) {
@@ -88,17 +88,17 @@ void model_builder::lathe_rippled(const std::vector<glm::vec2>& profile, int seg
 }
 
 void model_builder::lathe(const std::vector<glm::vec2>& profile, int segments, const painter& paint,
-                          const std::vector<bool>& sharp) {
+                          const std::vector<bool>& sharp, int least) {
   // A sharp point ends one smooth run and starts the next.
   std::vector<glm::vec2> run;
   for (std::size_t i = 0; i < profile.size(); ++i) {
     run.push_back(profile[i]);
     if (i + 1 < profile.size() && i < sharp.size() && sharp[i] && run.size() > 1) {
-      lathe_rippled(run, segments, [](float) { return 1.0f; }, paint);
+      lathe_rippled(run, segments, [](float) { return 1.0f; }, paint, least);
       run = {profile[i]};
     }
   }
-  if (run.size() > 1) lathe_rippled(run, segments, [](float) { return 1.0f; }, paint);
+  if (run.size() > 1) lathe_rippled(run, segments, [](float) { return 1.0f; }, paint, least);
 }
 
 void model_builder::ellipsoid(glm::vec3 centre, glm::vec3 radii, int segments, const painter& paint) {

@@ -36,7 +36,8 @@ using painter = std::function<finish(glm::vec3 local)>;
 // coarsest. `around(n)` scales a full level's segment count.
 struct fineness {
   int level = 0;
-  int around(int full) const;
+  // Never fewer than `least` (rounded up to a multiple of four).
+  int around(int full, int least = 8) const;
   // Rows of a flat grid at this level: full, a half, a quarter, at least 1.
   int rows(int full) const;
 };
@@ -51,13 +52,14 @@ class model_builder {
 
   // A surface turned about the y axis through `profile` points (radius,
   // height), from the bottom up; a point of radius 0 closes that end.
-  // `segments` at the full level. `sharp[i]` splits the normals at point i.
+  // `segments` at the full level, at least `least` at any. `sharp[i]`
+  // splits the normals at point i.
   void lathe(const std::vector<glm::vec2>& profile, int segments, const painter& paint,
-             const std::vector<bool>& sharp = {});
+             const std::vector<bool>& sharp = {}, int least = 8);
   // The same, with the radius at each angle scaled by `ripple(angle)`
   // (pleats, a bumpy cookie edge).
   void lathe_rippled(const std::vector<glm::vec2>& profile, int segments, const std::function<float(float)>& ripple,
-                     const painter& paint);
+                     const painter& paint, int least = 8);
   void ellipsoid(glm::vec3 centre, glm::vec3 radii, int segments, const painter& paint);
   // A box from -half to half about `centre` with its edges rounded by
   // `radius` (at most the smallest half side).
@@ -69,6 +71,8 @@ class model_builder {
   void prism(const std::vector<glm::vec2>& outline, float low, float high, const painter& paint);
 
   engine::render::mesh_data take() { return std::move(mesh_); }
+  // The level of detail being built, 0 the finest.
+  int level() const { return fine_.level; }
 
  private:
   void add(glm::vec3 local, glm::vec3 normal, const finish& f);

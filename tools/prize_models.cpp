@@ -47,13 +47,30 @@ void ball_chocolate(model_builder& b, const prize_look& l) {
   zigzag_band(b, {0, 0.01f, 0}, 0.245f, 0.1f, 0.035f, 8, glossy(shade(l.flavour, l.flavour.r > 0.8f ? -0.45f : 0.75f)));
 }
 
-// A flat coin: rim, a raised ring of relief and a domed middle.
+// A flat coin: a raised rim round a sunken face. At the full level the face
+// has a raised ring of relief and a domed middle. A coin seen at the reduced
+// level keeps the rim and the sunken face on 16 segments; one seen smaller
+// (the whole coin bed at 540x960) is a rim round a face on 12 segments,
+// where the relief would be a pixel. The rim's outer edge is rounded (its
+// normals shared) so it catches the light as a shining ring at every level.
 void coin_body(model_builder& b, float radius, float half_height, const painter& paint) {
   const float r = radius, h = half_height;
-  b.lathe({{0.0f, -h}, {r * 0.96f, -h}, {r, -h * 0.6f}, {r, h * 0.6f}, {r * 0.96f, h}, {r * 0.84f, h},
-           {r * 0.8f, h * 0.55f}, {r * 0.62f, h * 0.5f}, {r * 0.58f, h * 0.8f}, {r * 0.54f, h * 0.5f},
-           {0.0f, h * 0.62f}},
-          28, paint, {false, true, false, false, true, true, true, false, true, false, false});
+  switch (b.level()) {
+    case 0:
+      b.lathe({{0.0f, -h}, {r * 0.96f, -h}, {r, -h * 0.6f}, {r, h * 0.6f}, {r * 0.96f, h}, {r * 0.84f, h},
+               {r * 0.8f, h * 0.55f}, {r * 0.62f, h * 0.5f}, {r * 0.58f, h * 0.8f}, {r * 0.54f, h * 0.5f},
+               {0.0f, h * 0.62f}},
+              28, paint, {false, true, false, false, true, true, true, false, true, false, false});
+      break;
+    case 1:
+      b.lathe({{0.0f, -h}, {r, -h}, {r, h * 0.5f}, {r * 0.92f, h}, {r * 0.8f, h * 0.55f}, {0.0f, h * 0.6f}}, 28, paint,
+              {false, true, false, false, true, false}, 16);
+      break;
+    default:
+      b.lathe({{0.0f, -h}, {r, -h}, {r, h * 0.5f}, {r * 0.84f, h}, {0.0f, h * 0.55f}}, 28, paint,
+              {false, true, false, true, false}, 12);
+      break;
+  }
 }
 
 // A five-pointed star raised on a face at height y.

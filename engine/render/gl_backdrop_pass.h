@@ -1,5 +1,8 @@
 // The backdrop: a gradient over the whole 3D picture, from the top of the
-// view to its bottom, drawn first so the meshes stand in front of it.
+// view to its bottom, behind every mesh. It is drawn after the opaque
+// meshes, at the far plane, so only the pixels they leave uncovered are
+// filled: on a software rasteriser each pixel filled costs, and the
+// cabinet covers most of the picture.
 // Needs a current GL context for its whole life.
 #pragma once
 
@@ -20,7 +23,9 @@ class gl_backdrop_pass {
   gl_backdrop_pass(const gl_backdrop_pass&) = delete;
   gl_backdrop_pass& operator=(const gl_backdrop_pass&) = delete;
 
-  // Over the bound target, without depth.
+  // Into the bound target where its depth is still the far plane's
+  // (nothing drawn there yet); writes no depth. Leaves the depth test on,
+  // its function GL_LESS.
   void draw(const backdrop_gradient& colours) const;
 
  private:

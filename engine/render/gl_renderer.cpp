@@ -128,13 +128,11 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   const glm::mat4 light = light_view_projection.value_or(glm::mat4(1.0f));
 
   scene_target_->begin_drawing(clear_colour_, area_.origin);
-  if (scene.background) {
-    glDisable(GL_DEPTH_TEST);
-    backdrop_->draw(*scene.background);
-    glEnable(GL_DEPTH_TEST);
-  }
   meshes_->draw(scene, view_projection, preset, shadows, light, stats_);
-  if (!preset.shadow_map) contact_shadows_->draw(meshes_->footprints(), view_projection, stats_);
+  if (scene.background) backdrop_->draw(*scene.background);
+  // Without a shadow map this frame (the lower levels, or a driver that
+  // refused one), a soft patch under each body instead.
+  if (!shadows) contact_shadows_->draw(meshes_->footprints(), view_projection, stats_);
   lines_->draw(scene, view_projection, stats_);
   meshes_->draw_see_through(scene, view_projection, preset, shadows, light, stats_);
 
