@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/model_file.h"
 #include "tools/text.h"
 
 namespace fs = std::filesystem;
@@ -387,6 +388,43 @@ TEST_F(AssetTool, PromotionPictureIsTheOnlyFileServedFromApp) {
   auto s = stats_of(promo, {0, 0, promo.w, promo.h});
   EXPECT_GT(s.coverage, 0.99);
   EXPECT_GT(s.colours, 16u);
+}
+
+// The machines name their models by file name (a mesh renderer's "model");
+// a name with no model behind it would silently fall back to a plain shape.
+// Every name in the game's scenes and templates must be a model the tool
+// writes, and every such model must load.
+void collect_model_names(const nlohmann::json& node, std::set<std::string>& names) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) {
+      if (key == "model" && value.is_string()) {
+        names.insert(value.get<std::string>());
+      } else {
+        collect_model_names(value, names);
+      }
+    }
+  } else if (node.is_array()) {
+    for (const auto& value : node) collect_model_names(value, names);
+  }
+}
+
+TEST_F(AssetTool, EveryModelTheScenesAndTemplatesNameIsWrittenAndLoads) {
+  std::set<std::string> named;
+  const fs::path assets_dir = fs::path(PELMO_SOURCE_DIR) / "assets";
+  for (const char* folder : {"scenes", "templates"})
+    for (const auto& entry : fs::recursive_directory_iterator(assets_dir / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path());
+      const auto doc = nlohmann::json::parse(in, nullptr, false);
+      ASSERT_FALSE(doc.is_discarded()) << entry.path() << " is not JSON";
+      collect_model_names(doc, named);
+    }
+  // The machines' prizes, coin, lock, feeders and digits at the least.
+  ASSERT_GE(named.size(), 66u + 1u + 9u);
+  std::set<std::string> loaded;
+  for (const auto& m : engine::render::load_model_folder(*out_ / "models"))
+    if (!m.model.levels.empty() && !m.model.levels.front().indices.empty()) loaded.insert(m.name);
+  for (const auto& name : named) EXPECT_TRUE(loaded.count(name)) << "no model \"" << name << "\" is written";
 }
 
 TEST_F(AssetTool, SecondRunWritesTheSameFiles) {
