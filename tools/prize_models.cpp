@@ -166,15 +166,20 @@ void biscuit_chocolate(model_builder& b, const prize_look& l) {
 }
 
 void yogurt_cup(model_builder& b, const prize_look& l) {
-  // A white cup with its flavour's band and a round mark, a foil lid.
-  b.lathe({{0.0f, -0.19f}, {0.21f, -0.19f}, {0.28f, 0.15f}, {0.29f, 0.17f}, {0.0f, 0.17f}}, 28, [&](vec3 p) {
+  // A white cup with its flavour's band and a round mark, a foil lid. The
+  // colours are painted per vertex, so the side has rings at the band's
+  // edges (two close together, for a sharp edge) and through the mark.
+  const auto side = [](float y) { return glm::vec2(0.21f + (y + 0.19f) / 0.34f * 0.07f, y); };
+  b.lathe({{0.0f, -0.19f}, {0.21f, -0.19f}, side(-0.1f), side(-0.098f), side(-0.02f), side(0.098f), side(0.1f),
+           {0.28f, 0.15f}, {0.29f, 0.17f}, {0.0f, 0.17f}},
+          28, [&](vec3 p) {
     if (p.y > 0.15f) return foil(l.flavour);
     const float a = angle_of(p);
     const float d = std::hypot(a * 0.25f, p.y + 0.02f);
     if (d < 0.04f) return glossy(l.flavour);
     if (d < 0.07f) return glossy(white);
-    return (p.y > -0.1f && p.y < 0.1f) ? glossy(l.flavour) : glossy(l.accent);
-  }, {false, true, true, true, false});
+    return (p.y > -0.099f && p.y < 0.099f) ? glossy(l.flavour) : glossy(white);
+  }, {false, true, false, false, false, false, false, true, true, false});
   b.ellipsoid({0.27f, 0.175f, 0.05f}, {0.035f, 0.01f, 0.035f}, 10, plain(foil(l.flavour)));
 }
 
