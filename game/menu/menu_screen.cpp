@@ -104,7 +104,8 @@ void ikerude::start() {
   for (const engine::object_ref* panel : {&dai, &kakin, &option, &motimono, &porisi, &rate2})
     show(*panel, false);
   load_balance(w);
-  show(rate, survey_offered());
+  show(rate, false);
+  if (survey_offered()) dialogs.offer(rate);
   fill_colmax(colmax);
   fill_colsuji(colsuji);
   count_collected();
@@ -134,7 +135,10 @@ void ikerude::count_collected() {
     }
 }
 
-void ikerude::update() { set_label(kane, honyaku[12] + write_balance_text(money)); }
+void ikerude::update() {
+  set_label(kane, honyaku[12] + write_balance_text(money));
+  dialogs.next();
+}
 
 void ikerude::play_button_sound() {
   if (auto* source = bota.get()) source->play_one_shot(bot);
@@ -167,7 +171,7 @@ void ikerude::porihira() {
   show(porisi, true);
 }
 void ikerude::poritoji() { show(porisi, false); }
-void ikerude::boopen() { show(bonus, true); }
+void ikerude::boopen() { dialogs.offer(bonus); }
 void ikerude::boclose() {
   show(bonus, false);
   grant(daily_bonus);

@@ -8,6 +8,9 @@
 // (menu_screen_carousel.cpp), start a stage, and answer the review survey
 // (menu_screen_survey.cpp).
 //
+// The dialogs it offers at start-up (the survey; the daily bonus through
+// boopen; the promotion panel's) open one at a time (`dialogs`).
+//
 // It owns the coin balance `money` shared by every scene. Slides and the
 // review flow complete later on the main thread; a handler that runs after
 // the menu is gone is dropped with its object. Main thread only.
@@ -31,6 +34,7 @@
 #include "game/data/coin_balance.h"
 #include "game/data/menu_data_holder.h"
 #include "game/data/prize_catalogue.h"
+#include "game/menu/startup_dialogs.h"
 #include "game/stage/sprite_atlas.h"
 
 namespace pelmo {
@@ -60,6 +64,8 @@ class ikerude : public engine::behaviour {
   // current stage is open.
   engine::ref<engine::ui::button> play, playtugi, playmae;
   engine::object_ref kakin, option, motimono, dai, bonus, porisi, rate, rate2;
+  // The promotion, the daily bonus and the survey open one at a time.
+  startup_dialogs dialogs;
   // The card strip's rest position in its parent, recorded at start-up.
   glm::vec3 pos{0.0f};
   std::vector<engine::ref<engine::ui::text_label>> honyakuyou;

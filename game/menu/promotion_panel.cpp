@@ -5,6 +5,7 @@
 #include "engine/net/address_opener.h"
 #include "engine/net/web_fetch.h"
 #include "game/menu/maker_server.h"
+#include "game/menu/menu_screen.h"
 #include "game/menu/panels.h"
 
 namespace pelmo {
@@ -47,7 +48,11 @@ void senden::start() {
     show(koukoku, false);
     return;
   }
-  show(koukoku, the_world().platform().is_japanese());
+  show(koukoku, false);
+  if (!the_world().platform().is_japanese()) return;
+  // On the menu it waits its turn with the other start-up dialogs.
+  if (ikerude* menu = the_world().first<ikerude>()) menu->dialogs.offer(koukoku);
+  else show(koukoku, true);
 }
 
 engine::task senden::picture_task() {

@@ -2,6 +2,8 @@
 // loopback: the bonus day turns over at 18:00 of the server's clock, the
 // first check on a device shows nothing, and a failed check changes nothing.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <httplib.h>
 
 #include <thread>
@@ -101,6 +103,38 @@ TEST(daily_bonus, the_first_check_stores_the_day_and_a_later_bonus_day_pays_500_
   EXPECT_FALSE(m.bonus_shown());
   EXPECT_EQ(pelmo::coin_balance::money, before + 500);
   EXPECT_EQ(m.store.get_text("MONEY", ""), std::to_string(static_cast<int>(before + 500)));
+}
+
+// On a bonus day in Japanese with the survey due, the promotion, the survey
+// and the bonus all come at start-up: they open one after another, never
+// two at once, each once the one before it has closed.
+TEST(daily_bonus, the_start_up_dialogs_open_one_at_a_time) {
+  bonus_menu m("bonus_dialogs", "ja");
+  m.store_progress({}, {1, 2});  // stage 2 open: the survey is due
+  m.store.set_int("LastGetDate", 20261222);
+  m.outside.serve_at("2026-12-23 12:00:00");
+  m.visit();
+  struct dialog {
+    const char* panel;
+    const char* close;  // the button that closes it
+  };
+  const dialog dialogs[] = {{"Canvas/koukoku", "Canvas/koukoku/window/dont_show"},
+                            {"Canvas/rate", "Canvas/rate/window/dont_know"},
+                            {"Canvas/bonus", "Canvas/bonus/window/close"}};
+  std::vector<std::string> opened;
+  for (int turn = 0; turn < 3; ++turn) {
+    std::vector<const dialog*> open;
+    for (const dialog& d : dialogs)
+      if (m.shown(d.panel)) open.push_back(&d);
+    ASSERT_EQ(open.size(), 1u) << "turn " << turn;
+    opened.push_back(open[0]->panel);
+    m.parts->ui().click(open[0]->close);
+    m.rt.frames(2);
+  }
+  for (const dialog& d : dialogs) {
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), d.panel), 1) << d.panel;
+    EXPECT_FALSE(m.shown(d.panel)) << d.panel;
+  }
 }
 
 TEST(daily_bonus, the_day_turns_over_at_18_00_of_the_servers_clock) {
