@@ -1,5 +1,6 @@
 #include "engine/render/sprite_atlas.h"
 
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -112,20 +113,49 @@ const sprite_atlas* atlas_library::get(const std::filesystem::path& folder, std:
   if (it == atlases_.end()) {
     auto loaded = sprite_atlas::load_halved(folder, name);
     if (loaded && !loaded->upload(renderer_)) loaded.reset();
-    it = atlases_.emplace(key, entry{std::move(loaded), false}).first;
-  } else if (entry& e = it->second; e.atlas && e.atlas->halved() && e.full_size_wanted) {
-    // The halved one goes first, so that the two are never held at once.
-    e.atlas.reset();
-    e.atlas = sprite_atlas::load(folder, name);
-    if (e.atlas && !e.atlas->upload(renderer_)) e.atlas.reset();
+    it = atlases_.emplace(key, entry{std::move(loaded), {}, {}}).first;
+  } else if (!it->second.wanted_full_size.empty()) {
+    cut_full_size(folder, name, it->second);
   }
   return it->second.atlas ? &*it->second.atlas : nullptr;
 }
 
-void atlas_library::drawn(const sprite_atlas& atlas, float scale) {
-  if (!atlas.halved() || scale <= halved_up_to) return;
+void atlas_library::cut_full_size(const std::filesystem::path& folder, std::string_view name, entry& e) {
+  const auto whole = sprite_atlas::load(folder, name);
+  for (const std::string& sprite : e.wanted_full_size) {
+    const auto r = whole ? whole->find(sprite) : std::nullopt;
+    if (!r) continue;  // the sheet changed or did not load (logged): the halved one stays
+    rgba_image cut(r->w, r->h);
+    for (int y = 0; y < r->h; ++y) {
+      const std::uint8_t* row = whole->pixels().at(r->x, r->y + y);
+      std::copy(row, row + std::size_t(r->w) * 4, cut.at(0, y));
+    }
+    if (const texture_id id = renderer_.create_texture(cut, texture_use::scaled))
+      e.full_size.emplace(sprite, full_size_sprite{owned_texture(renderer_, id), glm::vec2(r->w, r->h)});
+  }
+  e.wanted_full_size.clear();
+}
+
+atlas_library::entry* atlas_library::entry_of(const sprite_atlas& atlas) {
   for (auto& [key, e] : atlases_)
-    if (e.atlas && &*e.atlas == &atlas) e.full_size_wanted = true;
+    if (e.atlas && &*e.atlas == &atlas) return &e;
+  return nullptr;
+}
+
+void atlas_library::drawn(const sprite_atlas& atlas, std::string_view sprite, float scale) {
+  if (!atlas.halved() || scale <= halved_up_to) return;
+  entry* e = entry_of(atlas);
+  if (!e || e->full_size.count(sprite) || e->wanted_full_size.count(sprite)) return;
+  e->wanted_full_size.emplace(sprite);
+}
+
+std::optional<sprite_frame> atlas_library::sprite(const sprite_atlas& atlas, std::string_view sprite) const {
+  for (const auto& [key, e] : atlases_) {
+    if (!e.atlas || &*e.atlas != &atlas) continue;
+    if (auto it = e.full_size.find(sprite); it != e.full_size.end())
+      return sprite_frame{it->second.texture.get(), uv_rect{}, it->second.size};
+  }
+  return atlas.sprite(sprite);
 }
 
 }  // namespace engine::render

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -86,17 +87,19 @@ class sprite_atlas {
 // sprites (the UI, the house ads) shares the one copy of a sheet, which a
 // software rasteriser keeps in memory (the game's is 48 MB with mipmaps).
 //
-// An atlas is first loaded halved (a quarter of the memory): in a 540x960
-// window the game's UI is drawn at about half its designed size (sprites
-// at 0.46 to 0.82 of their size, by area), where a halved sheet, read
-// from its own mipmaps, looks as the whole one does. Each layer tells the
-// library how large it drew a sprite (drawn); once one is drawn larger (a
-// larger window, a HiDPI screen), the atlas is loaded again at full size
-// for the frames after. Must not outlive its renderer. Main thread only.
+// An atlas is loaded halved (a quarter of the memory): in a 540x960 window
+// the game's UI is drawn at about half its designed size (sprites at 0.46
+// to 0.82 of their size, by area), where a halved sheet, read from its own
+// mipmaps, looks as the whole one does. Each layer tells the library how
+// large it drew a sprite (drawn); a sprite drawn larger (a banner stretched
+// over the field, a larger window, a HiDPI screen) gets a full-size copy of
+// its own, cut from the whole sheet at the next get, all such sprites of a
+// frame from one reading of the sheet; the whole sheet is never kept. Must
+// not outlive its renderer. Main thread only.
 class atlas_library {
  public:
   // Drawn above this share of its size (the square root of the share of
-  // its area), a sprite needs the full sheet.
+  // its area), a sprite needs its full-size pixels.
   static constexpr float halved_up_to = 0.85f;
 
   explicit atlas_library(renderer& r) : renderer_(r) {}
@@ -106,17 +109,28 @@ class atlas_library {
   // The atlas NAME of `folder`, uploaded; nullptr when it cannot load or
   // upload (logged once, the first time).
   const sprite_atlas* get(const std::filesystem::path& folder, std::string_view name);
-  // A sprite of `atlas` was drawn at `scale` times its size (drawable
-  // pixels over the sprite's pixels, by area: the square root of the
-  // product of the width's and the height's share).
-  void drawn(const sprite_atlas& atlas, float scale);
+  // SPRITE of `atlas` was drawn at `scale` times its size (drawable pixels
+  // over the sprite's pixels, by area: the square root of the product of
+  // the width's and the height's share).
+  void drawn(const sprite_atlas& atlas, std::string_view sprite, float scale);
+  // SPRITE of `atlas` to draw: its full-size copy once one was cut, else
+  // the atlas's own; nullopt for a name the atlas does not hold.
+  std::optional<sprite_frame> sprite(const sprite_atlas& atlas, std::string_view sprite) const;
   std::size_t loaded() const { return atlases_.size(); }
 
  private:
+  struct full_size_sprite {
+    owned_texture texture;
+    glm::vec2 size{0.0f};
+  };
   struct entry {
     std::optional<sprite_atlas> atlas;
-    bool full_size_wanted = false;
+    std::set<std::string, std::less<>> wanted_full_size;  // drawn larger, not yet cut
+    std::map<std::string, full_size_sprite, std::less<>> full_size;
   };
+  void cut_full_size(const std::filesystem::path& folder, std::string_view name, entry& e);
+  entry* entry_of(const sprite_atlas& atlas);
+
   renderer& renderer_;
   std::map<std::filesystem::path, entry> atlases_;  // by folder / name
 };

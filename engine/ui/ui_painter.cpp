@@ -132,9 +132,9 @@ std::optional<render::sprite_frame> ui_painter::find_sprite(const world& w, cons
   // An atlas that did not load was reported by the loader.
   const render::sprite_atlas* atlas = atlases_.get(w.paths().generated, s.atlas);
   if (!atlas) return std::nullopt;
-  auto frame = atlas->sprite(s.name);
+  auto frame = atlases_.sprite(*atlas, s.name);
   if (frame && frame->size.x > 0.0f && frame->size.y > 0.0f)
-    atlases_.drawn(*atlas, std::sqrt(drawn_size.x / frame->size.x * drawn_size.y / frame->size.y));
+    atlases_.drawn(*atlas, s.name, std::sqrt(drawn_size.x / frame->size.x * drawn_size.y / frame->size.y));
   if (!frame && reported_.insert(s.to_field_text()).second)
     log_error("image on \"" + where.path() + "\": atlas \"" + s.atlas + "\" has no sprite \"" +
               s.name + "\"; drawn as its colour");

@@ -36,9 +36,9 @@ glm::vec2 house_ad_layer::viewport() const {
 std::optional<engine::render::sprite_frame> house_ad_layer::sprite(std::string_view name, const screen_box& box) {
   const engine::render::sprite_atlas* atlas = atlases_.get(world_.paths().generated, "atlas");
   if (!atlas) return std::nullopt;
-  auto frame = atlas->sprite(name);
+  auto frame = atlases_.sprite(*atlas, name);
   if (frame && frame->size.x > 0.0f && frame->size.y > 0.0f)
-    atlases_.drawn(*atlas, std::sqrt(box.size().x / frame->size.x * box.size().y / frame->size.y));
+    atlases_.drawn(*atlas, name, std::sqrt(box.size().x / frame->size.x * box.size().y / frame->size.y));
   return frame;
 }
 

@@ -1,6 +1,6 @@
-// A renderer for tests that claims to draw, keeps no pixels, and counts the
-// textures made and destroyed, so that callers' texture handling can be
-// checked without a GL context.
+// A renderer for tests that claims to draw, keeps only the last picture it
+// was given, and counts the textures made and destroyed, so that callers'
+// texture handling can be checked without a GL context.
 #pragma once
 
 #include <set>
@@ -26,6 +26,7 @@ class counting_renderer final : public engine::render::renderer {
     if (image.empty()) return {};
     ++made;
     last_size = {image.width, image.height};
+    last_image = image;
     live.insert(next);
     return {next++};
   }
@@ -36,6 +37,7 @@ class counting_renderer final : public engine::render::renderer {
   int made = 0;
   int destroyed = 0;
   glm::ivec2 last_size{0};
+  engine::render::rgba_image last_image;
   std::set<std::uint32_t> live;
 
  private:

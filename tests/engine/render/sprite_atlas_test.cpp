@@ -133,33 +133,53 @@ TEST_F(atlas_files, a_library_loads_each_atlas_once_for_every_layer) {
   EXPECT_TRUE(gpu.live.empty());
 }
 
-// Drawn at about half its size, a sheet is kept at half its size; once a
-// sprite is drawn larger, the next frame gets the whole sheet, the halved
-// one gone first. Sprites keep their rectangles and sizes either way.
-TEST_F(atlas_files, a_sheet_is_kept_halved_until_a_sprite_is_drawn_larger) {
-  write_text(folder.path() / "atlas.json", R"({"1": {"x": 0, "y": 0, "w": 32, "h": 32}})");
+// Drawn at about half its size, a sheet is kept at half its size; a sprite
+// drawn larger gets a full-size copy of its own pixels at the next get, once,
+// while the others still come from the halved sheet and no whole sheet is
+// kept. Sprites keep their sizes either way.
+TEST_F(atlas_files, a_sheet_is_kept_halved_and_a_sprite_drawn_larger_gets_its_own_full_size_copy) {
+  write_text(folder.path() / "atlas.json",
+             R"({"1": {"x": 0, "y": 0, "w": 32, "h": 32}, "edge": {"x": 31, "y": 4, "w": 2, "h": 1}})");
   render_test::counting_renderer gpu;
-  atlas_library shared(gpu);
-  const sprite_atlas* atlas = shared.get(folder.path(), "atlas");
-  ASSERT_NE(atlas, nullptr);
-  EXPECT_TRUE(atlas->halved());
-  EXPECT_EQ(gpu.last_size, glm::ivec2(32, 16));
-  EXPECT_EQ(atlas->sprite("1")->size, glm::vec2(32, 32));
-  EXPECT_EQ(atlas->sprite("1")->uv.max, glm::vec2(0.5f, 1.0f));
-  for (float scale : {0.25f, 0.5f, atlas_library::halved_up_to}) {
-    shared.drawn(*atlas, scale);
-    atlas = shared.get(folder.path(), "atlas");
-    EXPECT_TRUE(atlas->halved()) << scale;
+  {
+    atlas_library shared(gpu);
+    const sprite_atlas* atlas = shared.get(folder.path(), "atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(atlas->halved());
+    EXPECT_EQ(gpu.last_size, glm::ivec2(32, 16));
+    EXPECT_EQ(shared.sprite(*atlas, "1")->size, glm::vec2(32, 32));
+    EXPECT_EQ(shared.sprite(*atlas, "1")->uv.max, glm::vec2(0.5f, 1.0f));
+    for (float scale : {0.25f, 0.5f, atlas_library::halved_up_to}) {
+      shared.drawn(*atlas, "edge", scale);
+      EXPECT_EQ(shared.get(folder.path(), "atlas"), atlas);
+      EXPECT_EQ(gpu.made, 1) << scale;
+    }
+
+    shared.drawn(*atlas, "edge", 1.0f);
+    shared.drawn(*atlas, "edge", 2.0f);        // twice in a frame: one copy
+    shared.drawn(*atlas, "not-in-it", 2.0f);   // a name the sheet lacks: nothing
+    EXPECT_EQ(shared.get(folder.path(), "atlas"), atlas);
+    EXPECT_TRUE(atlas->halved());
+    EXPECT_EQ(gpu.made, 2);
+    ASSERT_EQ(gpu.last_size, glm::ivec2(2, 1));
+    EXPECT_EQ(gpu.last_image.pixel(0, 0), glm::u8vec4(255, 0, 0, 255)) << "the sheet's own pixels, not halved";
+    EXPECT_EQ(gpu.last_image.pixel(1, 0), glm::u8vec4(0, 255, 0, 255));
+
+    const auto edge = shared.sprite(*atlas, "edge");
+    ASSERT_TRUE(edge);
+    EXPECT_NE(edge->texture, atlas->texture());
+    EXPECT_EQ(edge->uv.min, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(edge->uv.max, glm::vec2(1.0f, 1.0f));
+    EXPECT_EQ(edge->size, glm::vec2(2, 1));
+    EXPECT_EQ(shared.sprite(*atlas, "1")->texture, atlas->texture());
+    EXPECT_FALSE(shared.sprite(*atlas, "not-in-it"));
+
+    shared.drawn(*atlas, "edge", 1.0f);  // drawn large again: the copy it has
+    shared.get(folder.path(), "atlas");
+    EXPECT_EQ(gpu.made, 2);
+    EXPECT_EQ(gpu.live.size(), 2u);
   }
-  EXPECT_EQ(gpu.made, 1);
-  shared.drawn(*atlas, 1.0f);
-  atlas = shared.get(folder.path(), "atlas");
-  ASSERT_NE(atlas, nullptr);
-  EXPECT_FALSE(atlas->halved());
-  EXPECT_EQ(gpu.last_size, glm::ivec2(64, 32));
-  EXPECT_EQ(gpu.made, 2);
-  EXPECT_EQ(gpu.live.size(), 1u);
-  EXPECT_EQ(atlas->sprite("1")->uv.max, glm::vec2(0.5f, 1.0f));
+  EXPECT_TRUE(gpu.live.empty()) << "the library's end releases the copies too";
 }
 
 TEST(half_size, averages_two_by_two_by_alpha_and_rounds_odd_sides_up) {
