@@ -1,7 +1,7 @@
 // Every screen of the game, in both languages, at the window's size and
 // under a phone's safe area: no label spills from its box or fades into
 // what lies behind it, no picture is squashed, and every touch target is a
-// finger wide, clear of the others and of the banner.
+// finger wide, clear of the others and of the banner, inside the safe area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +196,7 @@ TEST(layout, the_check_finds_each_kind_of_fault) {
                             {"Canvas/tiny: a touch target of 30x30 dp, under 48 dp"},
                             {"Canvas/squashed: picture \"arrow_left\" drawn at 2."},
                             {"Canvas/crowd and Canvas/crowd2: their texts run into each other"},
+                            {"Canvas/notch: outside the safe area"},
                             {"Canvas/low: under the banner"}}) {
     SCOPED_TRACE(e.fault);
     EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
@@ -205,7 +206,7 @@ TEST(layout, the_check_finds_each_kind_of_fault) {
   // Nothing else: the roomy button is clean.
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
-  EXPECT_EQ(faults.size(), 7u) << all;
+  EXPECT_EQ(faults.size(), 8u) << all;
 }
 
 TEST(layout, stage_screens_fit_their_labels_and_keep_their_targets_clear) {

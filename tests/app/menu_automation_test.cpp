@@ -74,7 +74,7 @@ TEST_F(menu_run, a_locked_stage_refuses_its_play_button) {
 TEST_F(menu_run, coin_packs_and_settings_as_a_player_uses_them) {
   const auto r = run(
       "get ikerude.kane\n"
-      "click Canvas/add_coins\n"
+      "click Canvas/top/add_coins\n"
       "click Canvas/kakin/window/pack2/buy\n"
       "frames 1\n"
       "get ikerude.kane\n"

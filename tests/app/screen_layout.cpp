@@ -64,6 +64,7 @@ std::vector<std::string> screen_check::faults() const {
   const float dp = services::pixels_per_dp(screen);
   const services::screen_box ad = banner();
   const box banner_box{ad.min, ad.max};
+  const services::screen_box safe = services::safe_box(w.platform(), screen);
 
   // The colour an element's image shows at a screen point (tint times the
   // sprite's pixel there), with its opacity.
@@ -213,6 +214,9 @@ std::vector<std::string> screen_check::faults() const {
       out.push_back(t.path + ": a touch target of " + std::to_string(int(t.b.size().x / dp)) + "x" +
                     std::to_string(int(t.b.size().y / dp)) + " dp, under 48 dp");
     if (t.b.overlaps(banner_box)) out.push_back(t.path + ": under the banner");
+    if (t.b.min.x < safe.min.x - 0.5f || t.b.min.y < safe.min.y - 0.5f || t.b.max.x > safe.max.x + 0.5f ||
+        t.b.max.y > safe.max.y + 0.5f)
+      out.push_back(t.path + ": outside the safe area");
     for (std::size_t j = i + 1; j < targets.size(); ++j)
       if (t.b.overlaps(targets[j].b)) out.push_back(t.path + " and " + targets[j].path + " overlap");
   }

@@ -2,7 +2,8 @@
 // stands out from what lies behind it (a contrast of at least 4.5:1), every
 // picture keeps the shape of its sprite, and every button or slider a
 // finger can reach is at least 48 dp across, clear of every other one and
-// of the banner. Used by the layout test over every screen of the game.
+// of the banner, and inside the safe area. Used by the layout test over
+// every screen of the game.
 #pragma once
 
 #include <string>

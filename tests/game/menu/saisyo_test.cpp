@@ -81,7 +81,7 @@ TEST(saisyo, its_buttons_reach_the_menu) {
   ui.click("Canvas/dai/close");
   EXPECT_FALSE(m.shown("Canvas/dai"));
 
-  ui.click("Canvas/add_coins");
+  ui.click("Canvas/top/add_coins");
   ui.click("Canvas/kakin/window/pack4/buy");
   EXPECT_EQ(pelmo::ikerude::money, 9000);
   EXPECT_EQ(m.store.get_text("MONEY", "?"), "9000");
