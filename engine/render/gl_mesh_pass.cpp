@@ -236,15 +236,20 @@ std::unique_ptr<gl_mesh_pass> gl_mesh_pass::create(bool software_presets) {
 gl_mesh_pass::gl_mesh_pass(gl_program depth_only)
     : depth_only_(std::move(depth_only)), depth_view_projection_(depth_only_.uniform("u_view_projection")) {}
 
-gl_mesh_pass::lit_program* gl_mesh_pass::program_for(const quality_preset& quality) {
-  auto& slot = programs_[std::size_t(lighting_key(quality))];
-  if (slot) return slot.get();
+gl_mesh_pass::shader_sources gl_mesh_pass::lit_shader_sources(const quality_preset& quality) {
   const std::string defines = std::string("#define PER_PIXEL ") + (quality.per_pixel_lighting ? "1" : "0") + "\n" +
                               "#define SPECULAR " + (quality.specular ? "1" : "0") + "\n" +
                               "#define SOFT " + (quality.soft_shading ? "1" : "0") + "\n" +
                               "#define SHADOW_MAP " + (quality.shadow_map && quality.per_pixel_lighting ? "1" : "0") +
                               "\n" + lighting_source;
-  auto program = gl_program::build("mesh", (defines + vertex_source).c_str(), (defines + fragment_source).c_str());
+  return {defines + vertex_source, defines + fragment_source};
+}
+
+gl_mesh_pass::lit_program* gl_mesh_pass::program_for(const quality_preset& quality) {
+  auto& slot = programs_[std::size_t(lighting_key(quality))];
+  if (slot) return slot.get();
+  const shader_sources sources = lit_shader_sources(quality);
+  auto program = gl_program::build("mesh", sources.vertex.c_str(), sources.fragment.c_str());
   if (!program) return nullptr;
   slot = std::make_unique<lit_program>(lit_program{std::move(*program), 0, 0, 0, 0, 0, 0, 0, 0, 0});
   const gl_program& p = slot->program;

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -32,6 +33,12 @@ class gl_mesh_pass {
   // nullptr, logged, if the shaders do not build. `software_presets`: the
   // quality presets it draws with (quality.h).
   static std::unique_ptr<gl_mesh_pass> create(bool software_presets = false);
+  // The lit program's shaders for a quality preset, without the version
+  // line (gl_program adds it): what create() compiles, to check elsewhere.
+  struct shader_sources {
+    std::string vertex, fragment;
+  };
+  static shader_sources lit_shader_sources(const quality_preset& quality);
   ~gl_mesh_pass();
   gl_mesh_pass(const gl_mesh_pass&) = delete;
   gl_mesh_pass& operator=(const gl_mesh_pass&) = delete;

@@ -41,12 +41,16 @@ GLuint compile(std::string_view name, GLenum stage, const char* source) {
 
 }  // namespace
 
-const char* shader_header() {
-#ifdef PELMO_GLES
+const char* gles_shader_header() {
   return "#version 300 es\n"
          "precision highp float;\n"
          "precision highp int;\n"
          "precision highp sampler2DShadow;\n";
+}
+
+const char* shader_header() {
+#ifdef PELMO_GLES
+  return gles_shader_header();
 #else
   return "#version 330 core\n";
 #endif

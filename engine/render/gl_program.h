@@ -15,6 +15,9 @@ namespace engine::render {
 // browser builds share them; this is the one place that tells them apart
 // (PELMO_GLES chooses the ES header).
 const char* shader_header();
+// The ES header, whichever build this is: for checking the shaders as the
+// browser build compiles them (tests/engine/render/gles_shaders_test.cpp).
+const char* gles_shader_header();
 
 class gl_program {
  public:
