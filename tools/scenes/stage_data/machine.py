@@ -519,12 +519,18 @@ def arm(ui):
     return [swinging, axle] + posts
 
 
-def feed_pipe(x, z):
+def feed_pipe(x, z, lean=0.0):
     """The pipe a hopper hangs from, running back into the cabinet over the
-    field (relative to its feeder)."""
+    field (relative to its feeder), `lean` units to the right by the time it
+    reaches the back: from the front it would otherwise run up the middle
+    of the marquee and hide its number."""
     length = z - FIELD_Z[0] + 0.2
-    return obj("pipe", [0, 0.82, -length / 2], rotation=[90, 0, 0],
-               components=[mesh("cylinder", STEEL, [0.16, length, 0.16], shininess=96)])
+    if lean:
+        turn, run, middle = round(-math.degrees(math.atan2(lean, length)), 2), round(math.hypot(lean, length), 3), lean / 2
+    else:
+        turn, run, middle = 0, length, 0
+    return obj("pipe", [middle, 0.82, -length / 2], rotation=[90, turn, 0],
+               components=[mesh("cylinder", STEEL, [0.16, run, 0.16], shininess=96)])
 
 
 COIN_CLINKS = ["coin_drop1", "coin_drop2", "coin_drop3"]
@@ -605,7 +611,7 @@ def cabinet(ui):
         obj("feeder", [0.3, 3.0, -0.6], note="The regular feeder: a hopper fed by a pipe from the back of the cabinet.",
             components=[{"type": "test"}, mesh("cup", (0.85, 0.9, 1.0), [0.6, 0.4, 0.6], offset=[0, 0.55, 0], model="hopper",
                                                model_size=[0.8, 0.8, 0.8], shininess=96)],
-            children=[feed_pipe(0.3, -0.6)]),
+            children=[feed_pipe(0.3, -0.6, lean=1.0)]),
         obj("special_feeder", [-1.6, 3.0, -0.8], note="The special feeder: a gold hopper fed the same way.",
             components=[{"type": "test1"}, mesh("cup", GOLD, [0.5, 0.35, 0.5], offset=[0, 0.5, 0], model="hopper",
                                                 model_size=[0.65, 0.65, 0.65], shininess=96)],
