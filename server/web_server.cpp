@@ -159,14 +159,18 @@ class session : public std::enable_shared_from_this<session> {
       beast::error_code ignored;
       if (!ec) self->arriving_.close(ignored);
     });
-    arriving_.async_wait(tcp::socket::wait_read,
-                         [self = shared_from_this(), deadline](beast::error_code ec) {
-                           self->first_byte_deadline_.cancel();
-                           if (ec || !self->arriving_.is_open()) return;
-                           // Readable with nothing to read: the client left.
-                           if (self->arriving_.available(ec) == 0 || ec) return;
-                           self->handshake(deadline);
-                         });
+    // A peek, not a wait for readiness: under load a fresh socket can be
+    // woken with nothing to read (an event of a closed socket whose slot in
+    // the reactor it reuses), which is no sign of the client's leaving. The
+    // peek waits on through such wake-ups and ends only on a byte, the end
+    // of the stream or an error.
+    arriving_.async_receive(net::buffer(&first_byte_, 1), tcp::socket::message_peek,
+                            [self = shared_from_this(), deadline](beast::error_code ec,
+                                                                  std::size_t) {
+                              self->first_byte_deadline_.cancel();
+                              if (ec || !self->arriving_.is_open()) return;
+                              self->handshake(deadline);
+                            });
   }
 
  private:
@@ -328,6 +332,7 @@ class session : public std::enable_shared_from_this<session> {
   const server_limits& limits_;
   tcp::socket arriving_;  // until the client's first byte
   net::steady_timer first_byte_deadline_;
+  char first_byte_ = 0;  // peeked at, left for the handshake to read
   std::optional<beast::ssl_stream<beast::tcp_stream>> stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;

@@ -3,6 +3,7 @@
 // cut to fractions of a second so that each is seen passing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -272,6 +273,54 @@ TEST(web_server_replies, a_large_file_reaches_a_slow_steady_reader_and_a_stalled
   std::this_thread::sleep_for(1500ms);  // reads nothing for five timeouts
   EXPECT_TRUE(stalled.ended_by_server());
   EXPECT_LT(stalled.dropped_bytes(), big.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Connections that come and go by the hundred, each cut off by the server
+// while its client still sends, and meanwhile new ones that say nothing yet:
+// a connection is closed before its first byte only for its client's
+// leaving or its deadline, never for a wake-up with nothing to read, which
+// the churn of closing sockets hands to fresh ones.
+TEST(web_server_connections, a_silent_connection_stays_open_while_others_come_and_go) {
+  pelmo_test::content_folder folder;
+  auto o = pelmo_test::server_options_for(folder.content);
+  o.limits.threads = 8;  // more threads than cores: more events in flight
+  o.limits.header_timeout = 10min;  // no deadline passes during the test
+  pelmo_test::running_server web{o};
+
+  std::atomic<bool> churning{true};
+  std::vector<std::thread> churn;
+  for (int i = 0; i < 4; ++i) {
+    churn.emplace_back([&, i] {
+      const raw_client::settings plain{"127.0.0." + std::to_string(40 + i), false, 0, 3000ms};
+      const std::string junk(16 * 1024, 'x');
+      while (churning) {
+        // Bytes that start no handshake, still coming as the server closes.
+        raw_client c(web.port(), plain);
+        for (int n = 0; n < 64 && c.connected(); ++n) c.send(junk);
+      }
+    });
+  }
+  std::vector<std::unique_ptr<raw_client>> silent;
+  for (int i = 0; i < 300; ++i) {
+    const raw_client::settings quiet{"127.0.0." + std::to_string(50 + i % 5), false, 0, 3000ms};
+    silent.push_back(std::make_unique<raw_client>(web.port(), quiet));
+    std::this_thread::sleep_for(1ms);
+  }
+  churning = false;
+  for (auto& t : churn) t.join();
+
+  int unconnected = 0, closed = 0;
+  for (auto& c : silent) {
+    unconnected += !c->connected();
+    c->set_wait(1ms);  // a wait that passes means the connection is still open
+    closed += c->ended_by_server();
+  }
+  EXPECT_EQ(unconnected, 0);
+  EXPECT_EQ(closed, 0);
 }
 
 }  // namespace
