@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Cuts a part out of a screenshot and optionally halves it, so that the
-pictures in docs/ stay small: png_cut.py IN.png OUT.png [X Y W H] [--half].
+pictures in docs/ stay small: png_cut.py IN.png OUT.png [X Y W H] [--half];
+or sets screenshots of one height side by side, 8 white pixels apart:
+png_cut.py --join OUT.png IN.png... [--half].
 Reads and writes 8-bit RGB or RGBA PNGs with the standard library only."""
 import struct
 import sys
@@ -56,12 +58,31 @@ def write(path, width, rows):
                 chunk(b"IDAT", zlib.compress(bytes(out), 9)) + chunk(b"IEND", b""))
 
 
+def joined(paths, gap=8):
+    pictures = [read(p) for p in paths]
+    height = pictures[0][1]
+    assert all(h == height for _, h, _ in pictures), "pictures of one height only"
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for i, (_, _, pixels) in enumerate(pictures):
+            if i:
+                row += b"\xff" * (3 * gap)
+            row += pixels[y]
+        rows.append(row)
+    return len(rows[0]) // 3, height, rows
+
+
 def main(argv):
     half = "--half" in argv
     args = [a for a in argv if a != "--half"]
-    width, height, rows = read(args[0])
-    x, y, w, h = map(int, args[2:6]) if len(args) >= 6 else (0, 0, width, height)
-    rows = [r[x * 3:(x + w) * 3] for r in rows[y:y + h]]
+    if args[0] == "--join":
+        out, (w, _, rows) = args[1], joined(args[2:])
+        args = [None, out]
+    else:
+        width, height, rows = read(args[0])
+        x, y, w, h = map(int, args[2:6]) if len(args) >= 6 else (0, 0, width, height)
+        rows = [r[x * 3:(x + w) * 3] for r in rows[y:y + h]]
     if half:
         rows = [bytearray((a[i] + a[i + 3] + b[i] + b[i + 3] + 2) // 4 for k in range(w // 2) for i in
                           range(k * 6, k * 6 + 3)) for a, b in zip(rows[0::2], rows[1::2])]
