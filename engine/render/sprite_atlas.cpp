@@ -113,7 +113,7 @@ const sprite_atlas* atlas_library::get(const std::filesystem::path& folder, std:
   if (it == atlases_.end()) {
     auto loaded = sprite_atlas::load_halved(folder, name);
     if (loaded && !loaded->upload(renderer_)) loaded.reset();
-    it = atlases_.emplace(key, entry{std::move(loaded), {}, {}}).first;
+    it = atlases_.emplace(key, entry{std::move(loaded), {}, {}, {}}).first;
   } else if (!it->second.wanted_full_size.empty()) {
     cut_full_size(folder, name, it->second);
   }
@@ -133,6 +133,7 @@ void atlas_library::cut_full_size(const std::filesystem::path& folder, std::stri
     if (const texture_id id = renderer_.create_texture(cut, texture_use::scaled))
       e.full_size.emplace(sprite, full_size_sprite{owned_texture(renderer_, id), glm::vec2(r->w, r->h)});
   }
+  e.tried_full_size.merge(e.wanted_full_size);
   e.wanted_full_size.clear();
 }
 
@@ -145,7 +146,7 @@ atlas_library::entry* atlas_library::entry_of(const sprite_atlas& atlas) {
 void atlas_library::drawn(const sprite_atlas& atlas, std::string_view sprite, float scale) {
   if (!atlas.halved() || scale <= halved_up_to) return;
   entry* e = entry_of(atlas);
-  if (!e || e->full_size.count(sprite) || e->wanted_full_size.count(sprite)) return;
+  if (!e || e->tried_full_size.count(sprite) || e->wanted_full_size.count(sprite)) return;
   e->wanted_full_size.emplace(sprite);
 }
 

@@ -126,6 +126,7 @@ class atlas_library {
   struct entry {
     std::optional<sprite_atlas> atlas;
     std::set<std::string, std::less<>> wanted_full_size;  // drawn larger, not yet cut
+    std::set<std::string, std::less<>> tried_full_size;   // cut, or failed: never read again
     std::map<std::string, full_size_sprite, std::less<>> full_size;
   };
   void cut_full_size(const std::filesystem::path& folder, std::string_view name, entry& e);

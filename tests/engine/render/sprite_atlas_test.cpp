@@ -182,6 +182,25 @@ TEST_F(atlas_files, a_sheet_is_kept_halved_and_a_sprite_drawn_larger_gets_its_ow
   EXPECT_TRUE(gpu.live.empty()) << "the library's end releases the copies too";
 }
 
+// A sheet that can no longer be read when a sprite is drawn larger leaves
+// the halved one in use, said once, not read again every frame.
+TEST_F(atlas_files, a_full_size_copy_that_cannot_be_read_is_tried_once) {
+  write_text(folder.path() / "atlas.json", R"({"1": {"x": 0, "y": 0, "w": 32, "h": 32}})");
+  render_test::counting_renderer gpu;
+  atlas_library shared(gpu);
+  const sprite_atlas* atlas = shared.get(folder.path(), "atlas");
+  ASSERT_NE(atlas, nullptr);
+  std::filesystem::remove(folder.path() / "atlas.png");
+  take_log_lines();
+  for (int frame = 0; frame < 3; ++frame) {
+    shared.drawn(*atlas, "1", 2.0f);
+    EXPECT_EQ(shared.get(folder.path(), "atlas"), atlas);
+  }
+  EXPECT_EQ(take_log_lines().size(), 1u);
+  EXPECT_EQ(gpu.made, 1);
+  EXPECT_EQ(shared.sprite(*atlas, "1")->texture, atlas->texture());
+}
+
 TEST(half_size, averages_two_by_two_by_alpha_and_rounds_odd_sides_up) {
   rgba_image image(3, 2);
   auto set = [&](int x, int y, glm::u8vec4 c) { std::copy(&c[0], &c[0] + 4, image.at(x, y)); };
