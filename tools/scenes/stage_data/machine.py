@@ -569,6 +569,23 @@ def drain(name, position, size, colour=None, clink=False):
     return obj(name, position, components=parts)
 
 
+TRAY_ZONE = {"y": -1.6, "height": 1.2, "z": FIELD_Z[1] + 1.0, "depth": 1.6}   # the tray's trigger box
+
+
+def tray_front():
+    """The tray's front wall, from the tray's floor to the top of the side
+    glass and across the whole cabinet, where the basin's front rim is
+    drawn. A prize that leaves the ledge fast, or topples off a tower near
+    it, strikes it and drops into the tray (or, beside the tray, into its
+    gutter) instead of flying on past the tray's zone to the kill height.
+    See-through: only the basin and the front panel are drawn there."""
+    inner = TRAY_ZONE["z"] + 0.1   # the basin's front rim, well inside the zone: what it stops falls into the zone
+    bottom, top, thick = TRAY_ZONE["y"] - TRAY_ZONE["height"] / 2, 2.3, 0.3
+    return obj("tray_front", [0, (bottom + top) / 2, inner + thick / 2], tag="machine",
+               note="The tray's front wall: stops what leaves the ledge fast, so it falls into the tray or its gutter.",
+               components=[box([WIDTH + 1.0, top - bottom, thick])])
+
+
 def cabinet(ui):
     depth = FIELD_Z[1] - FIELD_Z[0]
     zc = (FIELD_Z[0] + FIELD_Z[1]) / 2
@@ -596,14 +613,15 @@ def cabinet(ui):
                         box(PUSHER["size"]), {"type": "PusherScript"}]),
         scraper(),
         obj("ledge", [0, -0.02, FIELD_Z[1] - 0.05], components=[mesh("box", (0.85, 0.7, 0.3), [WIDTH + 1.0, 0.08, 0.12], shininess=96)]),
-        obj("tray", [0, -1.6, FIELD_Z[1] + 1.0], tag="tray",
+        obj("tray", [0, TRAY_ZONE["y"], TRAY_ZONE["z"]], tag="tray",
             note="Counts what falls over the ledge between the gutters.",
-            components=[box([2 * TRAY_HALF, 1.2, 1.6], trigger=True), {"type": "sound_source", "volume": 0.8},
+            components=[box([2 * TRAY_HALF, TRAY_ZONE["height"], TRAY_ZONE["depth"]], trigger=True), {"type": "sound_source", "volume": 0.8},
                         {"type": "coin_chime", "clips": COIN_CLINKS, "tama": "tray"},
                         {"type": "bbbb", "tore": "catch", "tore2": "coin", "tore3": "effect", "tama": "tray",
                          "playerScript": "stage/data", "playerScript2": "stage/screen", "anime": "unlock_fx",
                          "cards": "Canvas/safe/feedback", **WEIGHT_REACTIONS}],
             ),
+        tray_front(),
         drain("gutter_left", [-GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35), clink=True),
         drain("gutter_right", [GUTTER_X, -1.2, FIELD_Z[1] + 0.9], [WIDTH / 2 - TRAY_HALF, 0.5, 1.8], (0.3, 0.3, 0.35), clink=True),
         tray_glow(),
