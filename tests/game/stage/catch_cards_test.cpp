@@ -11,6 +11,7 @@
 #include "game/stage/catch_cards.h"
 #include "game/stage/feeder.h"
 #include "game/stage/pusher.h"
+#include "still_machine.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ struct feedback : ::testing::Test {
   // A paid play of the stage, the machine itself held still, so that only
   // what the test drops lands in the tray.
   void open(int stage, const char* language = "en") {
-    g = std::make_unique<game_world>(::testing::UnitTest::GetInstance()->current_test_info()->name(), language,
-                                     engine::testing::game_paths());
-    g->w().load_scene("stage" + std::to_string(stage));
-    g->rt.frames(1);
-    pelmo::coin_balance::money = 1000;
-    g->w().call_operation(nullptr, "gui", "kesi");
-    g->w().first<pelmo::PusherScript>()->set_enabled(false);
-    for (engine::object* o : g->w().live_objects())
-      if (o->get<pelmo::test>() || o->get<pelmo::test1>()) o->set_active(false);
+    g = game_test::still_machine(::testing::UnitTest::GetInstance()->current_test_info()->name(), stage, language);
     cards = g->w().first<pelmo::catch_cards>();
     ASSERT_NE(cards, nullptr);
   }

@@ -3,30 +3,13 @@
 // and is counted, whatever its speed; beside the tray a gutter takes it.
 #include <gtest/gtest.h>
 
-#include "../game_world.h"
 #include "engine/physics/rigid_body.h"
-#include "game/data/coin_balance.h"
 #include "game/data/stage_data_holder.h"
-#include "game/stage/feeder.h"
-#include "game/stage/pusher.h"
+#include "still_machine.h"
 
 namespace {
 
-using game_test::game_world;
-
-// The real stage 6 machine, paid for and held still (pusher and feeders
-// off), so that only what the test throws reaches the tray.
-std::unique_ptr<game_world> still_machine(const char* tag) {
-  auto g = std::make_unique<game_world>(tag, "en", engine::testing::game_paths());
-  g->w().load_scene("stage6");
-  g->rt.frames(1);
-  pelmo::coin_balance::money = 1000;
-  g->w().call_operation(nullptr, "gui", "kesi");
-  g->w().first<pelmo::PusherScript>()->set_enabled(false);
-  for (engine::object* o : g->w().live_objects())
-    if (o->get<pelmo::test>() || o->get<pelmo::test1>()) o->set_active(false);
-  return g;
-}
+using game_test::still_machine;
 
 // Puts the body just past the ledge, `height` over the field, moving
 // towards the player at `speed`.
@@ -45,7 +28,7 @@ TEST(ledge_throw, the_lock_thrown_fast_over_the_middle_lands_in_the_tray_and_ope
   const thrown cases[] = {{0.3f, 1.0f}, {0.3f, 6.0f}, {0.3f, 12.0f}, {1.5f, 6.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "height " << c.height << " speed " << c.speed);
-    auto g = still_machine("ledge_throw_lock");
+    auto g = still_machine("ledge_throw_lock", 6);
     auto* data = g->w().first<pelmo::ransu>();
     ASSERT_EQ(data->lomi[6], 0);
     engine::object* lock = g->w().find_path("machine/stages/stage6/197");
@@ -72,7 +55,7 @@ TEST(ledge_throw, prizes_thrown_fast_are_counted_across_the_tray_and_lost_beside
                           {"10", 2.0f, true}, {"11", -3.4f, false}, {"12", 3.4f, false}};
   for (float speed : {6.0f, 10.0f}) {
     SCOPED_TRACE(speed);
-    auto g = still_machine("ledge_throw_prizes");
+    auto g = still_machine("ledge_throw_prizes", 6);
     auto* data = g->w().first<pelmo::ransu>();
     std::vector<engine::object*> prizes;
     for (const auto& c : cases) {
