@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -65,7 +66,9 @@ class server_process {
         scanned_ = end + 1;
         if (line.rfind(prefix, 0) == 0) return line;
       }
-      if (!read_some(out_, out_text_, 100)) break;
+      // Only the end of its output ends the wait early: a program slow to
+      // start (a loaded machine, a sanitizer build) is given the whole 10 s.
+      if (read_some(out_, out_text_, 100) == read_result::ended) break;
     }
     return {};
   }
@@ -77,9 +80,9 @@ class server_process {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
-        while (read_some(out_, out_text_, 0)) {
+        while (read_some(out_, out_text_, 0) == read_result::data) {
         }
-        while (read_some(err_, err_text_, 0)) {
+        while (read_some(err_, err_text_, 0) == read_result::data) {
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       }
@@ -103,15 +106,18 @@ class server_process {
   const std::string& err() const { return err_text_; }
 
  private:
-  // False at end of file or when nothing came within the wait.
-  static bool read_some(int fd, std::string& into, int wait_ms) {
+  enum class read_result { data, nothing_yet, ended };
+  static read_result read_some(int fd, std::string& into, int wait_ms) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, wait_ms) <= 0) return false;
+    const int ready = poll(&p, 1, wait_ms);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return read_result::nothing_yet;
+    if (ready < 0) return read_result::ended;
     char buffer[4096];
     const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
+    if (n < 0 && errno == EINTR) return read_result::nothing_yet;
+    if (n <= 0) return read_result::ended;
     into.append(buffer, static_cast<std::size_t>(n));
-    return true;
+    return read_result::data;
   }
 
   pid_t pid_ = -1;
