@@ -5,10 +5,39 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_atlas.h"
 #include "tools/atlas_packer.h"
 #include "tools/image_file.h"
 
 namespace assets {
+namespace {
+
+// Each sprite's own picture, cut from the finished sheet so that it holds
+// exactly the sheet's pixels; the folder is made anew, so no sprite that is
+// no longer drawn is left in it.
+bool write_sprite_files(const std::filesystem::path& dir, const std::string& name,
+                        const engine::render::rgba_image& sheet, const std::vector<packed_rect>& rects) {
+  std::error_code failed;
+  const auto folder = dir / (name + "-sprites");
+  std::filesystem::remove_all(folder, failed);
+  if (!failed) std::filesystem::create_directories(folder, failed);
+  if (failed) {
+    engine::log_error("asset tool: cannot make " + folder.string() + ": " + failed.message());
+    return false;
+  }
+  for (const auto& r : rects) {
+    const auto file = engine::render::sprite_file(dir, name, r.name);
+    if (!file) {
+      engine::log_error("asset tool: sprite \"" + r.name + "\" needs a name that is a plain file name");
+      return false;
+    }
+    if (!write_rgba_png(*file, engine::render::crop(sheet, r.x, r.y, r.w, r.h))) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool write_atlas(const std::filesystem::path& dir, const std::string& name,
                  const std::vector<named_picture>& sprites) {
@@ -36,7 +65,14 @@ bool write_atlas(const std::filesystem::path& dir, const std::string& name,
                      static_cast<float>(r.w), static_cast<float>(r.h));
     index[r.name] = {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
   }
-  if (!write_png(dir / (name + ".png"), page)) return false;
+  engine::render::rgba_image sheet_pixels;
+  sheet_pixels.width = page.width();
+  sheet_pixels.height = page.height();
+  sheet_pixels.pixels = page.to_rgba8();
+  if (!write_rgba_png(dir / (name + ".png"), sheet_pixels) ||
+      !write_rgba_png(engine::render::halved_sheet_file(dir, name), engine::render::half_size(sheet_pixels)) ||
+      !write_sprite_files(dir, name, sheet_pixels, sheet->rects))
+    return false;
   std::ofstream json(dir / (name + ".json"), std::ios::trunc);
   json << index.dump(1) << '\n';
   if (!json.good()) {

@@ -3,11 +3,14 @@
 
 #include <filesystem>
 
+#include "engine/render/image.h"
 #include "tools/canvas.h"
 
 namespace assets {
 
 // False (and an error logged) when the file cannot be written.
 bool write_png(const std::filesystem::path& path, const canvas& picture);
+// The same for a picture already in 8-bit RGBA.
+bool write_rgba_png(const std::filesystem::path& path, const engine::render::rgba_image& picture);
 
 }  // namespace assets

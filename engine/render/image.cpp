@@ -64,6 +64,17 @@ std::optional<rgba_image> read_image_file(const std::filesystem::path& path, std
   return image;
 }
 
+std::optional<glm::ivec2> read_image_size(const std::filesystem::path& path, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info(path.c_str(), &w, &h, &channels)) {
+    std::error_code missing;
+    set_error(error, path.string() + ": " + (std::filesystem::exists(path, missing) ? std::string("not a picture: ") + stbi_failure_reason()
+                                                                                    : std::string("no such file")));
+    return std::nullopt;
+  }
+  return glm::ivec2(w, h);
+}
+
 std::vector<std::uint8_t> encode_png(const rgba_image& image) {
   std::vector<std::uint8_t> out;
   if (image.empty()) return out;
@@ -91,6 +102,15 @@ bool write_png(const std::filesystem::path& path, const rgba_image& image) {
     return false;
   }
   return true;
+}
+
+rgba_image crop(const rgba_image& image, int x, int y, int w, int h) {
+  rgba_image out(w, h);
+  for (int row = 0; row < h; ++row) {
+    const std::uint8_t* from = image.at(x, y + row);
+    std::copy(from, from + std::size_t(w) * 4, out.at(0, row));
+  }
+  return out;
 }
 
 void flip_rows(rgba_image& image) {

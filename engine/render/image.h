@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <glm/ext/vector_uint4_sized.hpp>
+#include <glm/vec2.hpp>
 
 namespace engine::render {
 
@@ -47,10 +48,16 @@ std::optional<rgba_image> decode_image(std::span<const std::uint8_t> bytes,
                                        std::string* error = nullptr);
 std::optional<rgba_image> read_image_file(const std::filesystem::path& path,
                                           std::string* error = nullptr);
+// The picture's width and height from its header, without decoding it.
+std::optional<glm::ivec2> read_image_size(const std::filesystem::path& path, std::string* error = nullptr);
 
 std::vector<std::uint8_t> encode_png(const rgba_image& image);
 // False, with the reason logged, if the file cannot be written.
 bool write_png(const std::filesystem::path& path, const rgba_image& image);
+
+// The rectangle of the picture at (x, y), w by h pixels, which must lie
+// inside it.
+rgba_image crop(const rgba_image& image, int x, int y, int w, int h);
 
 // Reverses the order of the rows (GL reads pictures from the bottom).
 void flip_rows(rgba_image& image);

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_atlas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,9 +28,51 @@ std::optional<pixel_rect> rect_of(const nlohmann::json& entry, glm::ivec2 pictur
   return pixel_rect{*x, *y, *w, *h};
 }
 
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+}
+
+// The sprite's own picture, when its file is there and as large as its
+// rectangle; else nullopt with the reason.
+std::optional<rgba_image> read_sprite_file(const std::filesystem::path& folder, std::string_view name,
+                                           std::string_view sprite, const pixel_rect& r, std::string& why) {
+  const auto file = sprite_file(folder, name, sprite);
+  if (!file) {
+    why = "its name is not a file name";
+    return std::nullopt;
+  }
+  auto picture = read_image_file(*file, &why);
+  if (picture && (picture->width != r.w || picture->height != r.h)) {
+    why = file->string() + " is " + std::to_string(picture->width) + "x" + std::to_string(picture->height) +
+          ", the sprite " + std::to_string(r.w) + "x" + std::to_string(r.h);
+    return std::nullopt;
+  }
+  return picture;
+}
+
 }  // namespace
 
+std::filesystem::path halved_sheet_file(const std::filesystem::path& folder, std::string_view name) {
+  return folder / (std::string(name) + "-half.png");
+}
+
+std::optional<std::filesystem::path> sprite_file(const std::filesystem::path& folder, std::string_view name,
+                                                 std::string_view sprite) {
+  if (!plain_file_name(sprite)) return std::nullopt;
+  return folder / (std::string(name) + "-sprites") / (std::string(sprite) + ".png");
+}
+
 std::optional<sprite_atlas> sprite_atlas::from_parts(std::string name, rgba_image picture, std::string_view json) {
+  const glm::ivec2 size{picture.width, picture.height};
+  return make(std::move(name), size, std::move(picture), json);
+}
+
+std::optional<sprite_atlas> sprite_atlas::make(std::string name, glm::ivec2 size, rgba_image picture,
+                                               std::string_view json) {
   const auto doc = nlohmann::json::parse(json, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     log_error("atlas " + name + ": the sprite list is not a JSON object");
@@ -41,7 +84,7 @@ std::optional<sprite_atlas> sprite_atlas::from_parts(std::string name, rgba_imag
   }
   sprite_atlas atlas;
   atlas.name_ = std::move(name);
-  atlas.size_ = {picture.width, picture.height};
+  atlas.size_ = size;
   for (const auto& [sprite, entry] : doc.items()) {
     if (auto r = rect_of(entry, atlas.size_))
       atlas.rects_.emplace(sprite, *r);
@@ -53,7 +96,29 @@ std::optional<sprite_atlas> sprite_atlas::from_parts(std::string name, rgba_imag
   return atlas;
 }
 
+std::optional<sprite_atlas> sprite_atlas::load_halved_file(const std::filesystem::path& folder,
+                                                           std::string_view name) {
+  const auto half_file = halved_sheet_file(folder, name);
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(half_file, missing)) return std::nullopt;
+  const auto base = folder / std::string(name);
+  std::string why;
+  const auto size = read_image_size(base.string() + ".png", &why);
+  auto picture = size ? read_image_file(half_file, &why) : std::nullopt;
+  if (picture && (picture->width != (size->x + 1) / 2 || picture->height != (size->y + 1) / 2))
+    why = half_file.string() + " is not half the sheet's size";
+  else if (picture)
+    if (auto text = read_whole_file(base.string() + ".json", why)) {
+      auto atlas = make(std::string(name), *size, std::move(*picture), *text);
+      if (atlas) atlas->halved_ = true;
+      return atlas;
+    }
+  log_error("atlas " + std::string(name) + ": " + why + "; halving the whole sheet instead");
+  return std::nullopt;
+}
+
 std::optional<sprite_atlas> sprite_atlas::load_halved(const std::filesystem::path& folder, std::string_view name) {
+  if (auto atlas = load_halved_file(folder, name)) return atlas;
   auto atlas = load(folder, name);
   if (atlas && !atlas->pixels_.empty()) {
     atlas->pixels_ = half_size(atlas->pixels_);
@@ -121,17 +186,30 @@ const sprite_atlas* atlas_library::get(const std::filesystem::path& folder, std:
 }
 
 void atlas_library::cut_full_size(const std::filesystem::path& folder, std::string_view name, entry& e) {
-  const auto whole = sprite_atlas::load(folder, name);
+  const auto keep = [&](const std::string& sprite, const rgba_image& picture) {
+    if (const texture_id id = renderer_.create_texture(picture, texture_use::scaled))
+      e.full_size.emplace(sprite, full_size_sprite{owned_texture(renderer_, id),
+                                                   glm::vec2(picture.width, picture.height)});
+  };
+  std::vector<std::string> from_sheet;
   for (const std::string& sprite : e.wanted_full_size) {
-    const auto r = whole ? whole->find(sprite) : std::nullopt;
-    if (!r) continue;  // the sheet changed or did not load (logged): the halved one stays
-    rgba_image cut(r->w, r->h);
-    for (int y = 0; y < r->h; ++y) {
-      const std::uint8_t* row = whole->pixels().at(r->x, r->y + y);
-      std::copy(row, row + std::size_t(r->w) * 4, cut.at(0, y));
+    const auto r = e.atlas ? e.atlas->find(sprite) : std::nullopt;
+    if (!r) continue;
+    std::string why;
+    if (const auto own = read_sprite_file(folder, name, sprite, *r, why)) {
+      keep(sprite, *own);
+    } else {
+      log_error("atlas " + std::string(name) + ": sprite \"" + sprite + "\" has no picture of its own (" + why +
+                "); cutting it from the whole sheet");
+      from_sheet.push_back(sprite);
     }
-    if (const texture_id id = renderer_.create_texture(cut, texture_use::scaled))
-      e.full_size.emplace(sprite, full_size_sprite{owned_texture(renderer_, id), glm::vec2(r->w, r->h)});
+  }
+  if (!from_sheet.empty()) {
+    const auto whole = sprite_atlas::load(folder, name);
+    for (const std::string& sprite : from_sheet) {
+      const auto r = whole ? whole->find(sprite) : std::nullopt;
+      if (r) keep(sprite, crop(whole->pixels(), r->x, r->y, r->w, r->h));  // else the sheet changed or did not load (logged): the halved one stays
+    }
   }
   e.tried_full_size.merge(e.wanted_full_size);
   e.wanted_full_size.clear();

@@ -8,6 +8,12 @@
 // malformed or reach outside the picture are skipped with a logged error;
 // the others load.
 //
+// Beside the sheet the asset tool also writes the sheet at half its size
+// (NAME-half.png) and each sprite's own picture (NAME-sprites/SPRITE.png),
+// so that a halved sheet or one sprite at full size is read without
+// unpacking the whole sheet (73 MB for a moment for the game's). Without
+// them the same pictures are made from the sheet.
+//
 // Lifetime: once uploaded the atlas owns its texture and drops the picture's
 // pixels; it must not outlive the renderer. Move-only; main thread only.
 #pragma once
@@ -26,6 +32,13 @@
 #include "engine/render/renderer.h"
 
 namespace engine::render {
+
+// Where the asset tool puts the halved sheet and a sprite's own picture;
+// nullopt for a sprite name that is not a plain file name (letters, digits,
+// '_', '-', '.', and not "." or ".."), which has no file of its own.
+std::filesystem::path halved_sheet_file(const std::filesystem::path& folder, std::string_view name);
+std::optional<std::filesystem::path> sprite_file(const std::filesystem::path& folder, std::string_view name,
+                                                 std::string_view sprite);
 
 struct pixel_rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -47,6 +60,8 @@ class sprite_atlas {
   // The same with the picture kept at half its size (half_size): the
   // sprites keep their rectangles and sizes, and their texture has half
   // the texels, which is all a sprite drawn at half its size or less reads.
+  // Read from the halved sheet's file when there is one that fits the
+  // sheet, else halved from the whole sheet.
   static std::optional<sprite_atlas> load_halved(const std::filesystem::path& folder, std::string_view name);
   bool halved() const { return halved_; }
   // The same from a picture and the JSON text.
@@ -73,6 +88,9 @@ class sprite_atlas {
 
  private:
   sprite_atlas() = default;
+  static std::optional<sprite_atlas> make(std::string name, glm::ivec2 size, rgba_image picture,
+                                          std::string_view json);
+  static std::optional<sprite_atlas> load_halved_file(const std::filesystem::path& folder, std::string_view name);
 
   std::string name_;
   glm::ivec2 size_{0};
@@ -93,9 +111,10 @@ class sprite_atlas {
 // mipmaps, looks as the whole one does. Each layer tells the library how
 // large it drew a sprite (drawn); a sprite drawn larger (a banner stretched
 // over the field, a larger window, a HiDPI screen) gets a full-size copy of
-// its own, cut from the whole sheet at the next get, all such sprites of a
-// frame from one reading of the sheet; the whole sheet is never kept. Must
-// not outlive its renderer. Main thread only.
+// its own at the next get, read from the sprite's own file (sprite_file),
+// or when that is missing or does not fit, cut from the whole sheet, all
+// such sprites of a frame from one reading of it; the whole sheet is never
+// kept. Must not outlive its renderer. Main thread only.
 class atlas_library {
  public:
   // Drawn above this share of its size (the square root of the share of

@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/image.h"
 #include "engine/render/model_file.h"
+#include "engine/render/sprite_atlas.h"
+#include "tests/engine/render/counting_renderer.h"
 #include "tools/text.h"
 
 namespace fs = std::filesystem;
@@ -232,6 +235,44 @@ TEST_F(AssetTool, EveryRectIsFourWholeNumbersInsideTheSheetAndRectsNeverOverlap)
   }
 }
 
+// Beside the sheet lie the sheet halved and each sprite's own picture, so
+// that the game reads neither from the whole sheet: each must hold exactly
+// what the game would otherwise make from the sheet, and the library must
+// hand the renderer those pictures.
+TEST_F(AssetTool, TheHalvedSheetAndEachSpritesOwnPictureHoldTheSheetsPixels) {
+  namespace render = engine::render;
+  const auto sheet = render::read_image_file(*out_ / "atlas.png");
+  ASSERT_TRUE(sheet);
+  const auto half = render::read_image_file(render::halved_sheet_file(*out_, "atlas"));
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->pixels, render::half_size(*sheet).pixels);
+
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(*out_ / "atlas-sprites")) files.insert(entry.path().filename());
+  EXPECT_EQ(files.size(), index_->size()) << "one file a sprite, no strays";
+  for (const auto& [name, r] : index_->items()) {
+    const auto file = render::sprite_file(*out_, "atlas", name);
+    ASSERT_TRUE(file) << name;
+    const auto own = render::read_image_file(*file);
+    ASSERT_TRUE(own) << name;
+    const rect q = rect_of(name);
+    EXPECT_EQ(own->pixels, render::crop(*sheet, q.x, q.y, q.w, q.h).pixels) << name;
+  }
+
+  render_test::counting_renderer gpu;
+  render::atlas_library shared(gpu);
+  const render::sprite_atlas* atlas = shared.get(*out_, "atlas");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->size(), glm::ivec2(sheet->width, sheet->height));
+  EXPECT_EQ(gpu.last_image.pixels, half->pixels);
+  engine::take_log_lines();
+  shared.drawn(*atlas, "panel", 1.1f);
+  shared.get(*out_, "atlas");
+  const rect panel = rect_of("panel");
+  EXPECT_EQ(gpu.last_image.pixels, render::crop(*sheet, panel.x, panel.y, panel.w, panel.h).pixels);
+  EXPECT_TRUE(engine::take_log_lines().empty()) << "read from its own file, not the sheet";
+}
+
 TEST_F(AssetTool, NoSpriteIsBlankOrOneFlatColour) {
   for (const auto& name : required_sprites()) {
     if (!index_->contains(name)) continue;  // reported by the index test
@@ -436,7 +477,8 @@ TEST_F(AssetTool, SecondRunWritesTheSameFiles) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   for (const char* file :
-       {"atlas.png", "atlas.json", "sounds/slide1.wav", "server/app/pelmo.png"}) {
+       {"atlas.png", "atlas.json", "atlas-half.png", "atlas-sprites/panel.png", "sounds/slide1.wav",
+        "server/app/pelmo.png"}) {
     EXPECT_EQ(bytes(*out_ / file), bytes(again / file)) << file;
   }
   fs::remove_all(again);

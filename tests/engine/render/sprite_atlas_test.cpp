@@ -196,9 +196,129 @@ TEST_F(atlas_files, a_full_size_copy_that_cannot_be_read_is_tried_once) {
     shared.drawn(*atlas, "1", 2.0f);
     EXPECT_EQ(shared.get(folder.path(), "atlas"), atlas);
   }
-  EXPECT_EQ(take_log_lines().size(), 1u);
+  const auto lines = take_log_lines();
+  ASSERT_EQ(lines.size(), 2u) << "no file of its own, then no sheet";
+  EXPECT_NE(lines[0].text.find("sprite \"1\" has no picture of its own"), std::string::npos) << lines[0].text;
+  EXPECT_NE(lines[1].text.find("atlas.png"), std::string::npos) << lines[1].text;
   EXPECT_EQ(gpu.made, 1);
   EXPECT_EQ(shared.sprite(*atlas, "1")->texture, atlas->texture());
+}
+
+rgba_image filled(int w, int h, glm::u8vec4 c) {
+  rgba_image image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) std::copy(&c[0], &c[0] + 4, image.at(x, y));
+  return image;
+}
+
+constexpr glm::u8vec4 blue{0, 0, 255, 255};
+
+// The asset tool writes each sprite's own picture beside the sheet: a
+// sprite drawn larger is read from it (here blue, so that it shows which was
+// read), without the sheet, which is gone by then. A file that is missing,
+// of another size or not a picture leaves the copy to be cut from the sheet,
+// said in the log.
+TEST_F(atlas_files, a_sprite_drawn_larger_is_read_from_its_own_file_when_it_fits) {
+  struct own_file {
+    const char* what;
+    std::optional<rgba_image> picture;  // nullopt: no file; an empty one: bytes that are no picture
+    bool from_own_file;
+    const char* logged;
+  };
+  const own_file cases[] = {
+      {"its own picture", filled(2, 1, blue), true, nullptr},
+      {"no file", std::nullopt, false, "edge.png"},
+      {"another size", filled(3, 1, blue), false, "is 3x1, the sprite 2x1"},
+      {"not a picture", rgba_image{}, false, "not a picture"},
+  };
+  write_text(folder.path() / "atlas.json", R"({"edge": {"x": 31, "y": 4, "w": 2, "h": 1}})");
+  const auto file = *sprite_file(folder.path(), "atlas", "edge");
+  EXPECT_EQ(file, folder.path() / "atlas-sprites" / "edge.png");
+  std::filesystem::create_directory(file.parent_path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    if (c.picture && !c.picture->empty()) {
+      ASSERT_TRUE(write_png(file, *c.picture));
+    }
+    if (c.picture && c.picture->empty()) write_text(file, "not a PNG");
+    ASSERT_TRUE(write_png(folder.path() / "atlas.png", halves()));
+
+    render_test::counting_renderer gpu;
+    atlas_library shared(gpu);
+    const sprite_atlas* atlas = shared.get(folder.path(), "atlas");
+    ASSERT_NE(atlas, nullptr);
+    if (c.from_own_file) std::filesystem::remove(folder.path() / "atlas.png");
+    take_log_lines();
+    shared.drawn(*atlas, "edge", 2.0f);
+    shared.get(folder.path(), "atlas");
+    ASSERT_EQ(gpu.made, 2);
+    ASSERT_EQ(gpu.last_size, glm::ivec2(2, 1));
+    EXPECT_EQ(shared.sprite(*atlas, "edge")->size, glm::vec2(2, 1));
+    const auto lines = take_log_lines();
+    if (c.from_own_file) {
+      EXPECT_EQ(gpu.last_image.pixel(0, 0), blue);
+      EXPECT_EQ(gpu.last_image.pixel(1, 0), blue);
+      EXPECT_TRUE(lines.empty());
+    } else {
+      EXPECT_EQ(gpu.last_image.pixel(0, 0), glm::u8vec4(255, 0, 0, 255)) << "cut from the sheet";
+      EXPECT_EQ(gpu.last_image.pixel(1, 0), glm::u8vec4(0, 255, 0, 255));
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].text.find("sprite \"edge\" has no picture of its own"), std::string::npos) << lines[0].text;
+      EXPECT_NE(lines[0].text.find(c.logged), std::string::npos) << lines[0].text;
+    }
+  }
+}
+
+// A sprite whose name is no plain file name has no file of its own: never
+// a path out of the folder.
+TEST(sprite_file, only_plain_names_have_a_file) {
+  const std::filesystem::path folder = "data";
+  EXPECT_EQ(sprite_file(folder, "atlas", "ui_kaihou_ki_jp.2-b"), folder / "atlas-sprites" / "ui_kaihou_ki_jp.2-b.png");
+  for (const char* name : {"", ".", "..", "../atlas", "a/b", "/etc/x", "a b", "a\\b"})
+    EXPECT_FALSE(sprite_file(folder, "atlas", name)) << name;
+}
+
+// The halved sheet is read from its own file when the asset tool wrote one
+// (blue here, so that it shows), keeping the whole sheet's size and
+// rectangles; one that does not fit the sheet is said and the sheet halved.
+TEST_F(atlas_files, a_halved_sheet_is_read_from_its_own_file_when_it_fits) {
+  struct half_file {
+    const char* what;
+    std::optional<rgba_image> picture;
+    bool from_own_file;
+  };
+  const half_file cases[] = {
+      {"half the sheet", filled(32, 16, blue), true},
+      {"no file", std::nullopt, false},
+      {"another size", filled(20, 16, blue), false},
+  };
+  write_text(folder.path() / "atlas.json", R"({"right": {"x": 32, "y": 0, "w": 32, "h": 32}})");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(halved_sheet_file(folder.path(), "atlas"));
+    if (c.picture) {
+      ASSERT_TRUE(write_png(halved_sheet_file(folder.path(), "atlas"), *c.picture));
+    }
+    take_log_lines();
+    render_test::counting_renderer gpu;
+    atlas_library shared(gpu);
+    const sprite_atlas* atlas = shared.get(folder.path(), "atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(atlas->halved());
+    EXPECT_EQ(atlas->size(), glm::ivec2(64, 32));
+    EXPECT_EQ(atlas->find("right"), (pixel_rect{32, 0, 32, 32}));
+    ASSERT_EQ(gpu.last_size, glm::ivec2(32, 16));
+    const auto lines = take_log_lines();
+    if (c.from_own_file) {
+      EXPECT_EQ(gpu.last_image.pixel(20, 5), blue);
+      EXPECT_TRUE(lines.empty());
+    } else {
+      EXPECT_EQ(gpu.last_image.pixel(5, 5), glm::u8vec4(255, 0, 0, 255)) << "halved from the sheet";
+      EXPECT_EQ(gpu.last_image.pixel(20, 5), glm::u8vec4(0, 255, 0, 255));
+      EXPECT_EQ(lines.size(), c.picture ? 1u : 0u) << "a file that does not fit is said; none is the older folder";
+    }
+  }
 }
 
 TEST(half_size, averages_two_by_two_by_alpha_and_rounds_odd_sides_up) {
