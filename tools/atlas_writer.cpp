@@ -19,7 +19,7 @@ namespace {
 bool write_sprite_files(const std::filesystem::path& dir, const std::string& name,
                         const engine::render::rgba_image& sheet, const std::vector<packed_rect>& rects) {
   std::error_code failed;
-  const auto folder = dir / (name + "-sprites");
+  const auto folder = engine::render::sprite_folder(dir, name);
   std::filesystem::remove_all(folder, failed);
   if (!failed) std::filesystem::create_directories(folder, failed);
   if (failed) {

@@ -56,6 +56,10 @@ std::optional<rgba_image> read_sprite_file(const std::filesystem::path& folder, 
 
 }  // namespace
 
+std::filesystem::path sprite_folder(const std::filesystem::path& folder, std::string_view name) {
+  return folder / (std::string(name) + "-sprites");
+}
+
 std::filesystem::path halved_sheet_file(const std::filesystem::path& folder, std::string_view name) {
   return folder / (std::string(name) + "-half.png");
 }
@@ -63,7 +67,7 @@ std::filesystem::path halved_sheet_file(const std::filesystem::path& folder, std
 std::optional<std::filesystem::path> sprite_file(const std::filesystem::path& folder, std::string_view name,
                                                  std::string_view sprite) {
   if (!plain_file_name(sprite)) return std::nullopt;
-  return folder / (std::string(name) + "-sprites") / (std::string(sprite) + ".png");
+  return sprite_folder(folder, name) / (std::string(sprite) + ".png");
 }
 
 std::optional<sprite_atlas> sprite_atlas::from_parts(std::string name, rgba_image picture, std::string_view json) {
@@ -191,12 +195,19 @@ void atlas_library::cut_full_size(const std::filesystem::path& folder, std::stri
       e.full_size.emplace(sprite, full_size_sprite{owned_texture(renderer_, id),
                                                    glm::vec2(picture.width, picture.height)});
   };
+  // A folder without the sprites' files (written by hand, or by an older
+  // tool) is cut from the sheet quietly; a file missing from the tool's
+  // folder, or one that does not fit, is said.
+  std::error_code missing;
+  const bool own_files = std::filesystem::is_directory(sprite_folder(folder, name), missing);
   std::vector<std::string> from_sheet;
   for (const std::string& sprite : e.wanted_full_size) {
     const auto r = e.atlas ? e.atlas->find(sprite) : std::nullopt;
     if (!r) continue;
     std::string why;
-    if (const auto own = read_sprite_file(folder, name, sprite, *r, why)) {
+    if (!own_files) {
+      from_sheet.push_back(sprite);
+    } else if (const auto own = read_sprite_file(folder, name, sprite, *r, why)) {
       keep(sprite, *own);
     } else {
       log_error("atlas " + std::string(name) + ": sprite \"" + sprite + "\" has no picture of its own (" + why +

@@ -196,10 +196,7 @@ TEST_F(atlas_files, a_full_size_copy_that_cannot_be_read_is_tried_once) {
     shared.drawn(*atlas, "1", 2.0f);
     EXPECT_EQ(shared.get(folder.path(), "atlas"), atlas);
   }
-  const auto lines = take_log_lines();
-  ASSERT_EQ(lines.size(), 2u) << "no file of its own, then no sheet";
-  EXPECT_NE(lines[0].text.find("sprite \"1\" has no picture of its own"), std::string::npos) << lines[0].text;
-  EXPECT_NE(lines[1].text.find("atlas.png"), std::string::npos) << lines[1].text;
+  EXPECT_EQ(take_log_lines().size(), 1u);
   EXPECT_EQ(gpu.made, 1);
   EXPECT_EQ(shared.sprite(*atlas, "1")->texture, atlas->texture());
 }
@@ -215,29 +212,32 @@ constexpr glm::u8vec4 blue{0, 0, 255, 255};
 
 // The asset tool writes each sprite's own picture beside the sheet: a
 // sprite drawn larger is read from it (here blue, so that it shows which was
-// read), without the sheet, which is gone by then. A file that is missing,
-// of another size or not a picture leaves the copy to be cut from the sheet,
-// said in the log.
+// read), without the sheet, which is gone by then. A file that is missing
+// from the folder, of another size or not a picture leaves the copy to be
+// cut from the sheet, said in the log; a sheet without the folder (written
+// by hand) is cut from quietly.
 TEST_F(atlas_files, a_sprite_drawn_larger_is_read_from_its_own_file_when_it_fits) {
   struct own_file {
     const char* what;
+    bool folder;
     std::optional<rgba_image> picture;  // nullopt: no file; an empty one: bytes that are no picture
-    bool from_own_file;
-    const char* logged;
+    const char* logged;                 // nullptr: nothing said
   };
   const own_file cases[] = {
-      {"its own picture", filled(2, 1, blue), true, nullptr},
-      {"no file", std::nullopt, false, "edge.png"},
-      {"another size", filled(3, 1, blue), false, "is 3x1, the sprite 2x1"},
-      {"not a picture", rgba_image{}, false, "not a picture"},
+      {"its own picture", true, filled(2, 1, blue), nullptr},
+      {"no folder", false, std::nullopt, nullptr},
+      {"no file", true, std::nullopt, "edge.png"},
+      {"another size", true, filled(3, 1, blue), "is 3x1, the sprite 2x1"},
+      {"not a picture", true, rgba_image{}, "not a picture"},
   };
   write_text(folder.path() / "atlas.json", R"({"edge": {"x": 31, "y": 4, "w": 2, "h": 1}})");
   const auto file = *sprite_file(folder.path(), "atlas", "edge");
+  EXPECT_EQ(file, sprite_folder(folder.path(), "atlas") / "edge.png");
   EXPECT_EQ(file, folder.path() / "atlas-sprites" / "edge.png");
-  std::filesystem::create_directory(file.parent_path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(file.parent_path());
+    if (c.folder) std::filesystem::create_directory(file.parent_path());
     if (c.picture && !c.picture->empty()) {
       ASSERT_TRUE(write_png(file, *c.picture));
     }
@@ -248,21 +248,25 @@ TEST_F(atlas_files, a_sprite_drawn_larger_is_read_from_its_own_file_when_it_fits
     atlas_library shared(gpu);
     const sprite_atlas* atlas = shared.get(folder.path(), "atlas");
     ASSERT_NE(atlas, nullptr);
-    if (c.from_own_file) std::filesystem::remove(folder.path() / "atlas.png");
+    const bool from_own_file = c.picture && !c.picture->empty() && !c.logged;
+    if (from_own_file) std::filesystem::remove(folder.path() / "atlas.png");
     take_log_lines();
     shared.drawn(*atlas, "edge", 2.0f);
     shared.get(folder.path(), "atlas");
     ASSERT_EQ(gpu.made, 2);
     ASSERT_EQ(gpu.last_size, glm::ivec2(2, 1));
     EXPECT_EQ(shared.sprite(*atlas, "edge")->size, glm::vec2(2, 1));
-    const auto lines = take_log_lines();
-    if (c.from_own_file) {
+    if (from_own_file) {
       EXPECT_EQ(gpu.last_image.pixel(0, 0), blue);
       EXPECT_EQ(gpu.last_image.pixel(1, 0), blue);
-      EXPECT_TRUE(lines.empty());
     } else {
       EXPECT_EQ(gpu.last_image.pixel(0, 0), glm::u8vec4(255, 0, 0, 255)) << "cut from the sheet";
       EXPECT_EQ(gpu.last_image.pixel(1, 0), glm::u8vec4(0, 255, 0, 255));
+    }
+    const auto lines = take_log_lines();
+    if (!c.logged) {
+      EXPECT_TRUE(lines.empty());
+    } else {
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_NE(lines[0].text.find("sprite \"edge\" has no picture of its own"), std::string::npos) << lines[0].text;
       EXPECT_NE(lines[0].text.find(c.logged), std::string::npos) << lines[0].text;
