@@ -65,10 +65,7 @@ bool write_atlas(const std::filesystem::path& dir, const std::string& name,
                      static_cast<float>(r.w), static_cast<float>(r.h));
     index[r.name] = {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
   }
-  engine::render::rgba_image sheet_pixels;
-  sheet_pixels.width = page.width();
-  sheet_pixels.height = page.height();
-  sheet_pixels.pixels = page.to_rgba8();
+  const engine::render::rgba_image sheet_pixels = rgba_of(page);
   if (!write_rgba_png(dir / (name + ".png"), sheet_pixels) ||
       !write_rgba_png(engine::render::halved_sheet_file(dir, name), engine::render::half_size(sheet_pixels)) ||
       !write_sprite_files(dir, name, sheet_pixels, sheet->rects))

@@ -16,12 +16,14 @@ bool write_rgba_png(const std::filesystem::path& path, const engine::render::rgb
   return true;
 }
 
-bool write_png(const std::filesystem::path& path, const canvas& picture) {
+engine::render::rgba_image rgba_of(const canvas& picture) {
   engine::render::rgba_image image;
   image.width = picture.width();
   image.height = picture.height();
   image.pixels = picture.to_rgba8();
-  return write_rgba_png(path, image);
+  return image;
 }
+
+bool write_png(const std::filesystem::path& path, const canvas& picture) { return write_rgba_png(path, rgba_of(picture)); }
 
 }  // namespace assets

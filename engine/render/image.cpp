@@ -68,8 +68,9 @@ std::optional<glm::ivec2> read_image_size(const std::filesystem::path& path, std
   int w = 0, h = 0, channels = 0;
   if (!stbi_info(path.c_str(), &w, &h, &channels)) {
     std::error_code missing;
-    set_error(error, path.string() + ": " + (std::filesystem::exists(path, missing) ? std::string("not a picture: ") + stbi_failure_reason()
-                                                                                    : std::string("no such file")));
+    const bool exists = std::filesystem::exists(path, missing);
+    set_error(error, path.string() + ": " + (exists ? std::string("not a picture: ") + stbi_failure_reason()
+                                                    : std::string("no such file")));
     return std::nullopt;
   }
   return glm::ivec2(w, h);

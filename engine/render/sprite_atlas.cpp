@@ -109,14 +109,16 @@ std::optional<sprite_atlas> sprite_atlas::load_halved_file(const std::filesystem
   std::string why;
   const auto size = read_image_size(base.string() + ".png", &why);
   auto picture = size ? read_image_file(half_file, &why) : std::nullopt;
-  if (picture && (picture->width != (size->x + 1) / 2 || picture->height != (size->y + 1) / 2))
+  if (picture && (picture->width != (size->x + 1) / 2 || picture->height != (size->y + 1) / 2)) {
     why = half_file.string() + " is not half the sheet's size";
-  else if (picture)
-    if (auto text = read_whole_file(base.string() + ".json", why)) {
-      auto atlas = make(std::string(name), *size, std::move(*picture), *text);
-      if (atlas) atlas->halved_ = true;
-      return atlas;
-    }
+    picture.reset();
+  }
+  const auto text = picture ? read_whole_file(base.string() + ".json", why) : std::nullopt;
+  if (text) {
+    auto atlas = make(std::string(name), *size, std::move(*picture), *text);
+    if (atlas) atlas->halved_ = true;
+    return atlas;
+  }
   log_error("atlas " + std::string(name) + ": " + why + "; halving the whole sheet instead");
   return std::nullopt;
 }
@@ -219,7 +221,8 @@ void atlas_library::cut_full_size(const std::filesystem::path& folder, std::stri
     const auto whole = sprite_atlas::load(folder, name);
     for (const std::string& sprite : from_sheet) {
       const auto r = whole ? whole->find(sprite) : std::nullopt;
-      if (r) keep(sprite, crop(whole->pixels(), r->x, r->y, r->w, r->h));  // else the sheet changed or did not load (logged): the halved one stays
+      // Without a rectangle the sheet changed or did not load (logged): the halved one stays.
+      if (r) keep(sprite, crop(whole->pixels(), r->x, r->y, r->w, r->h));
     }
   }
   e.tried_full_size.merge(e.wanted_full_size);

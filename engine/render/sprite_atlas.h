@@ -33,10 +33,10 @@
 
 namespace engine::render {
 
-// Where the asset tool puts the halved sheet, the sprites' own pictures and
-// one sprite's;
-// nullopt for a sprite name that is not a plain file name (letters, digits,
-// '_', '-', '.', and not "." or ".."), which has no file of its own.
+// Where the asset tool puts the halved sheet, the folder of the sprites' own
+// pictures and one sprite's picture; sprite_file is nullopt for a name that
+// is not a plain file name (letters, digits, '_', '-', '.', and not "." or
+// ".."), which has no file of its own.
 std::filesystem::path halved_sheet_file(const std::filesystem::path& folder, std::string_view name);
 std::filesystem::path sprite_folder(const std::filesystem::path& folder, std::string_view name);
 std::optional<std::filesystem::path> sprite_file(const std::filesystem::path& folder, std::string_view name,
