@@ -246,31 +246,43 @@ TEST_F(limits_fixture, stops_at_once_whatever_its_clients_are_doing) {
 
 namespace {
 
+// The reply deadline is about progress: a reader that keeps taking pieces
+// gets the whole file however long that takes, one that stops taking them is
+// cut off. The deadline is seconds long so that a reader (or the server)
+// held off the processor for a moment on a busy machine is not taken for a
+// stalled one; the steady reader's pauses make its whole reply last more
+// than twice the deadline, and the stalled reader waits that whole time.
 TEST(web_server_replies, a_large_file_reaches_a_slow_steady_reader_and_a_stalled_one_is_cut_off) {
   pelmo_test::content_folder folder;
   std::string big(32 << 20, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
   std::ofstream(folder.app / "pelmo.png", std::ios::binary | std::ios::trunc) << big;
   auto o = quick_options(folder.content);
-  o.limits.reply_timeout = 300ms;
+  o.limits.reply_timeout = 2000ms;
   o.limits.idle_timeout = 2000ms;
   pelmo_test::running_server web{o};
   // Small buffers on the client's side, so that most of the file waits on
-  // the server while the client reads.
-  const raw_client::settings small{"127.0.0.1", true, 0, 3000ms, 64 * 1024};
+  // the server while the client reads; the wait only bounds a failing run.
+  const raw_client::settings small{"127.0.0.1", true, 0, 10'000ms, 64 * 1024};
+
+  raw_client stalled(web.port(), small);
+  ASSERT_TRUE(stalled.send("GET /app/pelmo.png HTTP/1.1\r\n\r\n"));
+  const auto stalled_since = clock_type::now();
 
   raw_client steady(web.port(), small);
   ASSERT_TRUE(steady.send("GET /app/pelmo.png HTTP/1.1\r\n\r\n"));
   const auto start = clock_type::now();
-  const auto r = steady.read_reply(1ms);  // some 2 s for the whole file
+  // A TLS record holds at most 16 KB, so the file takes some 2048 reads,
+  // each after a pause: over 4 s, whatever the machine's load.
+  const auto r = steady.read_reply(2ms);
   ASSERT_TRUE(r);
-  EXPECT_GT(clock_type::now() - start, 600ms);  // slower than the timeout allows a whole reply
+  ASSERT_GT(clock_type::now() - start, 2 * o.limits.reply_timeout);
   EXPECT_EQ(r->body.size(), big.size());
   EXPECT_TRUE(r->body == big);
 
-  raw_client stalled(web.port(), small);
-  ASSERT_TRUE(stalled.send("GET /app/pelmo.png HTTP/1.1\r\n\r\n"));
-  std::this_thread::sleep_for(1500ms);  // reads nothing for five timeouts
+  // The stalled reader has read nothing for over two deadlines. Had the
+  // server not cut it off, reading now would bring the rest of the file.
+  ASSERT_GT(clock_type::now() - stalled_since, 2 * o.limits.reply_timeout);
   EXPECT_TRUE(stalled.ended_by_server());
   EXPECT_LT(stalled.dropped_bytes(), big.size());
 }
