@@ -39,6 +39,16 @@ std::string why(sqlite3* db) {
   return text;
 }
 
+// Runs a bound write once and readies the statement for its next use:
+// nothing when it is done, SQLite's reason when it failed.
+std::optional<std::string> run_write(sqlite3* db, sqlite3_stmt* s) {
+  std::optional<std::string> error;
+  if (sqlite3_step(s) != SQLITE_DONE) error = why(db);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return error;
+}
+
 // Creates the database file private to the user before SQLite does: SQLite
 // would make it readable by everyone the umask allows.
 std::string create_private_file(const std::filesystem::path& file) {
@@ -382,15 +392,12 @@ bool preference_store::write_now(std::string_view key, const stored_value& value
   }
   // Outside an explicit transaction the statement is one transaction of its
   // own: it commits whole or, on any failure, rolls back to the old value.
-  const int step = sqlite3_step(s);
-  const std::string error = step == SQLITE_DONE ? std::string() : why(db_.get());
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  if (step == SQLITE_DONE) return true;
+  const std::optional<std::string> error = run_write(db_.get(), s);
+  if (!error) return true;
 
   writes_failed_ = true;
   log_error("preference store: cannot store " + quoted(key) + " in " + file_.string() + ": " +
-            error);
+            *error);
   // A failed statement may leave SQLite's transaction open (or, inside ours,
   // roll it back itself): either way nothing of it is kept.
   if (!in_transaction_ && !sqlite3_get_autocommit(db_.get())) {
@@ -424,14 +431,11 @@ bool preference_store::copy_row(std::string_view from, std::string_view to) {
   sqlite3_stmt* s = copy_.get();
   sqlite3_bind_text(s, 1, text_data(from), static_cast<int>(from.size()), SQLITE_STATIC);
   sqlite3_bind_text(s, 2, text_data(to), static_cast<int>(to.size()), SQLITE_STATIC);
-  const int step = sqlite3_step(s);
-  const std::string error = step == SQLITE_DONE ? std::string() : why(db_.get());
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  if (step == SQLITE_DONE) return true;
+  const std::optional<std::string> error = run_write(db_.get(), s);
+  if (!error) return true;
   writes_failed_ = true;
   log_error("preference store: cannot copy " + quoted(from) + " to " + quoted(to) + " in " +
-            file_.string() + ": " + error);
+            file_.string() + ": " + *error);
   if (in_transaction_) {
     fail_transaction();
   } else if (!sqlite3_get_autocommit(db_.get())) {
