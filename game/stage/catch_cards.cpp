@@ -16,6 +16,7 @@ namespace {
 constexpr int pictures_on_a_card = 3;
 constexpr float pop_seconds = 0.15f;
 constexpr float fade_from = 0.7f;  // of a card's life
+constexpr float card_gap = 16.0f;  // reference pixels between two cards on show
 
 engine::object* child(engine::object& o, std::string_view name) {
   for (engine::object* c : o.children())
@@ -189,10 +190,6 @@ void catch_cards::update() {
       continue;
     }
     const float life = it->age / lifetime;
-    if (auto* r = card->get<engine::ui::rect_transform>()) {
-      const auto base = std::find_if(bases_.begin(), bases_.end(), [card](auto& b) { return b.first == card; });
-      r->set_anchored_position(base->second + glm::vec2(0.0f, rise * ease_out(life)));
-    }
     const float s = it->age < pop_seconds ? 0.7f + 0.3f * it->age / pop_seconds : 1.0f;
     card->local().scale = glm::vec3(s, s, 1.0f);
     fade(*card, life < fade_from ? 1.0f : 1.0f - (life - fade_from) / (1.0f - fade_from), opacities_);
@@ -212,6 +209,20 @@ void catch_cards::update() {
       fade(*card, 1.0f, opacities_);
       shown_.push_back({card->handle(), 0.0f});
     }
+  }
+  // Each card climbs as it ages, slowing as it goes; the one shown after it
+  // climbs faster at first and would catch it up, so every card is kept at
+  // least a card's height (and a gap) above the next newer one: a burst of
+  // catches reads as a column of cards, the newest at the bottom.
+  float above = 0.0f;  // the least climb the card being placed may have
+  for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+    engine::object* card = it->card.get();
+    auto* r = card ? card->get<engine::ui::rect_transform>() : nullptr;
+    if (!r) continue;
+    const auto base = std::find_if(bases_.begin(), bases_.end(), [card](auto& b) { return b.first == card; });
+    const float climb = std::max(rise * ease_out(it->age / lifetime), above);
+    r->set_anchored_position(base->second + glm::vec2(0.0f, climb));
+    above = climb + r->size().y + card_gap;
   }
   badge_age_ += dt;
   pop(badge, badge_age_, 0.3f);

@@ -2,8 +2,9 @@
 // Every counted catch (the catch tray calls `caught`) shows a card that
 // rises over the tray with the prize's picture and name and how many the
 // player now owns ("New!" the first time); a bag shows the pictures of
-// its pieces and how many it held. Cards follow one another up the screen,
-// at most `cards.size()` at once; catches that come faster wait in a short
+// its pieces and how many it held. Cards follow one another up the screen
+// in a column, each kept clear of the next newer one so that every card
+// reads, at most `cards.size()` at once; catches that come faster wait in a short
 // queue (`queue_limit`), and any beyond it are added to the last card
 // waiting ("+2"), so a burst never piles up for ever. Each catch also
 // flashes the tray (the animator trigger "flash" on `flash`), ticks the

@@ -6,6 +6,7 @@
 #include "../game_world.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "game/data/coin_balance.h"
 #include "game/stage/catch_cards.h"
@@ -109,6 +110,35 @@ TEST_F(feedback, a_burst_of_catches_queues_a_few_cards_and_folds_in_the_rest) {
   EXPECT_LE(most_waiting, static_cast<std::size_t>(cards->queue_limit));
   EXPECT_EQ(cards->waiting(), 0u);
   EXPECT_EQ(cards_shown(), 0);  // ten seconds on, every card has gone
+}
+
+// Several prizes over the ledge at once: their cards follow one another up
+// the screen and every one stays readable, never drawn over another, from
+// the first frame each shows to the last.
+TEST_F(feedback, cards_of_catches_made_at_once_never_cover_one_another) {
+  open(8);
+  const char* prizes[] = {"7", "34", "49", "8"};
+  for (int i = 0; i < 4; ++i) drop(prizes[i], prizes[i], -1.5f + 1.0f * static_cast<float>(i));
+  float least_clearance = 1e9f;
+  int most_shown = 0;
+  for (int f = 0; f < 400; ++f) {
+    g->rt.frames(1);
+    std::vector<std::pair<float, float>> spans;  // each card on show: its middle and half height
+    for (int k = 0; k < 3; ++k) {
+      engine::object* c = card(k);
+      if (!c->active_self()) continue;
+      auto* r = c->get<engine::ui::rect_transform>();
+      spans.emplace_back(r->anchored_position().y, 0.5f * r->size().y * c->local().scale.y);
+    }
+    most_shown = std::max(most_shown, static_cast<int>(spans.size()));
+    for (std::size_t a = 0; a < spans.size(); ++a)
+      for (std::size_t b = a + 1; b < spans.size(); ++b)
+        least_clearance = std::min(least_clearance, std::abs(spans[a].first - spans[b].first) -
+                                                        spans[a].second - spans[b].second);
+  }
+  EXPECT_EQ(cards->caught_this_play(), 4);
+  EXPECT_EQ(most_shown, 3);
+  EXPECT_GE(least_clearance, 0.0f);
 }
 
 TEST_F(feedback, the_catch_of_a_lock_names_the_stage_it_opened) {
