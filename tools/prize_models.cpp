@@ -258,19 +258,30 @@ void ramune(model_builder& b, const prize_look& l) {
 }
 
 void gummy(model_builder& b, const prize_look& l) {
-  // A bear lying on its back, head towards -z, all of soft shiny gum.
-  const finish gum_body{l.flavour, 1.0f, 0.05f};
-  const finish light{mix(l.flavour, l.accent, 0.5f), 1.0f, 0.05f};
-  b.ellipsoid({0, -0.02f, 0.05f}, {0.12f, 0.1f, 0.13f}, 18, plain(gum_body));
-  b.ellipsoid({0, 0.0f, -0.12f}, {0.11f, 0.1f, 0.09f}, 18, plain(gum_body));
+  // A bear lying on its back, head towards -z, its front to the sky: from
+  // the machine's camera it shows the outline of its picture (round head,
+  // two ears, arms held out, two feet) and a face that reads at 30 pixels
+  // across, so every part stands up from the body and the face is raised.
+  const finish gum{l.flavour, 1.0f, 0.05f};
+  const finish pale{mix(l.flavour, white, 0.4f), 1.0f, 0.05f};
+  const finish ink = glossy(shade(l.flavour, -0.8f));
+  b.ellipsoid({0, -0.05f, 0.065f}, {0.11f, 0.08f, 0.115f}, 18, plain(gum));    // body
+  b.ellipsoid({0, 0.02f, 0.075f}, {0.055f, 0.018f, 0.06f}, 12, plain(pale));   // belly
+  b.ellipsoid({0, -0.02f, -0.09f}, {0.108f, 0.09f, 0.095f}, 18, plain(gum));   // head
+  b.ellipsoid({0, 0.052f, -0.058f}, {0.04f, 0.025f, 0.03f}, 12, plain(pale));  // muzzle
+  b.ellipsoid({0, 0.076f, -0.066f}, {0.02f, 0.013f, 0.015f}, 8, plain(ink));   // nose
   for (float side : {-1.0f, 1.0f}) {
-    b.ellipsoid({side * 0.085f, 0.0f, -0.2f}, {0.04f, 0.035f, 0.035f}, 10, plain(gum_body));   // ears
-    b.ellipsoid({side * 0.13f, 0.0f, 0.02f}, {0.055f, 0.05f, 0.045f}, 10, plain(gum_body));   // arms
-    b.ellipsoid({side * 0.085f, -0.01f, 0.17f}, {0.055f, 0.055f, 0.045f}, 10, plain(gum_body));  // feet
-    b.ellipsoid({side * 0.04f, 0.085f, -0.14f}, vec3(0.012f), 8, plain(glossy(shade(l.flavour, -0.6f))));  // eyes
+    b.ellipsoid({side * 0.074f, -0.01f, -0.17f}, {0.04f, 0.045f, 0.036f}, 10, plain(gum));  // ears
+    b.ellipsoid({side * 0.074f, 0.023f, -0.172f}, {0.021f, 0.014f, 0.017f}, 8, plain(pale));
+    b.ellipsoid({side * 0.042f, 0.058f, -0.115f}, {0.022f, 0.018f, 0.02f}, 8, plain(ink));  // eyes
+    // Arms held out from the shoulders, paws to the sky.
+    b.push(at({side * 0.116f, 0.0f, 0.01f}) * turned(side * 35.0f, {0, 1, 0}));
+    b.ellipsoid({0, 0, 0}, {0.034f, 0.04f, 0.06f}, 10, plain(gum));
+    b.pop();
+    // Feet apart, soles up, with lighter pads.
+    b.ellipsoid({side * 0.07f, -0.045f, 0.16f}, {0.048f, 0.05f, 0.045f}, 12, plain(gum));
+    b.ellipsoid({side * 0.07f, 0.0f, 0.163f}, {0.028f, 0.01f, 0.026f}, 8, plain(pale));
   }
-  b.ellipsoid({0, 0.08f, -0.1f}, {0.03f, 0.025f, 0.025f}, 8, plain(light));  // muzzle
-  b.ellipsoid({0, 0.06f, 0.06f}, {0.06f, 0.03f, 0.06f}, 10, plain(light));   // belly
 }
 
 void bottle_gum(model_builder& b, const prize_look& l) {
