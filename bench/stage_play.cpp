@@ -5,7 +5,10 @@
 // the tray, the gutters or the kill height, coins in the machine at the
 // start and at the end, and the cost of a frame against real time. One stage and seed per run, so runs go side by side:
 //   build/bench/stage_play STAGE SEED [GAME_MINUTES]
-// prints one line of figures (docs/performance.md, "Stage play").
+// prints one line of figures (docs/performance.md, "Stage play"). With
+// PELMO_WATCH_TAG=TAG set it first prints, every ten game seconds, a line
+// "at SECONDS NAME X Y Z" for each body with that tag (where a stage's
+// tower blocks come to rest, say).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
   const double start = w.time().game_time;
   const auto wall0 = std::chrono::steady_clock::now();
   std::uint64_t frames = 0;
+  const char* watched = std::getenv("PELMO_WATCH_TAG");
+  double watch_next = start + 10.0;
   for (int m = 0; m < static_cast<int>(minutes); ++m) {
     const double until = start + (m + 1) * 60.0;
     while (w.time().game_time < until) {
@@ -74,6 +79,14 @@ int main(int argc, char** argv) {
       ++frames;
       if (lock_at < 0 && data->lomi[static_cast<std::size_t>(stage)] > 0) lock_at = w.time().game_time - start;
       if (first_at < 0 && parts->audio().times_played("catch") > 0) first_at = w.time().game_time - start;
+      if (watched && w.time().game_time >= watch_next) {
+        for (engine::object* o : w.find_all_with_tag(watched)) {
+          if (!o->active_in_hierarchy()) continue;
+          const glm::vec3 p = o->world_position();
+          std::printf("at %.0f %s %.3f %.3f %.3f\n", watch_next - start, o->name().c_str(), p.x, p.y, p.z);
+        }
+        watch_next += 10.0;
+      }
     }
     const int caught = parts->audio().times_played("catch");
     per_minute.push_back(caught - caught_before);
