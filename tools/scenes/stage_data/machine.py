@@ -124,17 +124,28 @@ def bulbs(name, y, z, half_width, count, colour):
             for i in range(count)]
 
 
+DIGIT_HEIGHT = 1.07   # the digit models' height, segments and all (tools/prize_models.cpp)
+DIGIT_MARGIN = 0.12   # between a digit and its plate's edge
+
+
 def marquee(stage, colours, big):
     """The lit sign over the back of the machine with its stage number; the
     big machine's is larger, with a second row of bulbs."""
     width, height = (WIDTH + 2.6, 1.9) if big else (WIDTH + 1.6, 1.3)
     y, z = 3.55 + (0.3 if big else 0.0), FIELD_Z[0] - 0.2
+    plate = [1.5 if big else 1.1, height - 0.2]
+    # The digit model is DIGIT_HEIGHT units high; it is drawn with a margin
+    # all round inside the plate, so that no segment (the bottom bar of a 2,
+    # the sides of an 8) runs over the plate's edge as seen from the camera,
+    # a little above the plate's middle: the top of the back wall hides the
+    # plate's lowest tenth.
+    digit_size = round((plate[1] - 2 * DIGIT_MARGIN) / DIGIT_HEIGHT, 3)
     sign = obj("marquee", [0, y, z], components=[mesh("rounded_bar", colours["cabinet"], [width, height, 0.3], shininess=64)],
                children=[obj("plate", [0, 0, 0.16], components=[
-                   mesh("rounded_bar", (0.12, 0.08, 0.16), [1.5 if big else 1.1, height - 0.2, 0.04], emissive=0.3)]),
-                   obj("number", [0, 0, 0.2], components=[
+                   mesh("rounded_bar", (0.12, 0.08, 0.16), plate + [0.04], emissive=0.3)]),
+                   obj("number", [0, 0.05, 0.2], components=[
                        mesh("box", (1.0, 0.97, 0.85), [0.5, 0.9, 0.1], model=f"digit_{stage}",
-                            model_size=[height - 0.3] * 3, emissive=1.0, shadow="none")])])
+                            model_size=[digit_size] * 3, emissive=1.0, shadow="none")])])
     rows = bulbs("bulb_top_", y + height / 2 - 0.12, z + 0.2, width / 2 - 0.2, 13 if big else 11, (1.0, 0.95, 0.7))
     rows += bulbs("bulb_low_", y - height / 2 + 0.12, z + 0.2, width / 2 - 0.2, 13 if big else 11, colours["trim"])
     return [sign] + rows
