@@ -15,56 +15,80 @@ constexpr const char* vertex_source = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
-layout(location = 3) in float a_textured;
 uniform mat4 u_projection;
 out vec2 v_uv;
 out vec4 v_colour;
-out float v_textured;
 void main() {
   v_uv = a_uv;
   v_colour = a_colour;
-  v_textured = a_textured;
   gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
 }
 )";
 
-constexpr const char* fragment_source = R"(
+constexpr const char* plain_fragment_source = R"(
+in vec4 v_colour;
+out vec4 o_colour;
+void main() { o_colour = v_colour; }
+)";
+
+constexpr const char* textured_fragment_source = R"(
 in vec2 v_uv;
 in vec4 v_colour;
-in float v_textured;
 uniform sampler2D u_texture;
 out vec4 o_colour;
-void main() { o_colour = mix(vec4(1.0), texture(u_texture, v_uv), v_textured) * v_colour; }
+void main() { o_colour = texture(u_texture, v_uv) * v_colour; }
 )";
+
+// Up to this many texels a pixel, trilinear filtering would take most of
+// the colour from the full-size level anyway (a nearest-mipmap filter
+// switches levels here), so bilinear from that level alone looks the same.
+constexpr float full_size_texels_per_pixel = 1.41421356f;
+
+GLuint make_sampler(GLint filter) {
+  GLuint sampler = 0;
+  glGenSamplers(1, &sampler);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return sampler;
+}
 
 }  // namespace
 
 std::unique_ptr<gl_ui_pass> gl_ui_pass::create() {
-  auto program = gl_program::build("ui", vertex_source, fragment_source);
-  if (!program) return nullptr;
-  return std::unique_ptr<gl_ui_pass>(new gl_ui_pass(std::move(*program)));
+  auto plain = gl_program::build("ui plain", vertex_source, plain_fragment_source);
+  auto textured = gl_program::build("ui textured", vertex_source, textured_fragment_source);
+  if (!plain || !textured) return nullptr;
+  return std::unique_ptr<gl_ui_pass>(new gl_ui_pass(std::move(*plain), std::move(*textured)));
 }
 
-gl_ui_pass::gl_ui_pass(gl_program program)
-    : program_(std::move(program)),
-      projection_(program_.uniform("u_projection")),
-      texture_unit_(program_.uniform("u_texture")) {
+gl_ui_pass::gl_ui_pass(gl_program plain, gl_program textured)
+    : plain_(std::move(plain)),
+      textured_(std::move(textured)),
+      plain_projection_(plain_.uniform("u_projection")),
+      textured_projection_(textured_.uniform("u_projection")),
+      texture_unit_(textured_.uniform("u_texture")) {
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.buffer());
-  static_assert(sizeof(vertex) == sizeof(float) * 9, "vertex must be tightly packed");
-  set_float_attributes(0, {2, 2, 4, 1});
+  static_assert(sizeof(vertex) == sizeof(float) * 8, "vertex must be tightly packed");
+  set_float_attributes(0, {2, 2, 4});
   glBindVertexArray(0);
-  glGenSamplers(1, &nearest_sampler_);
-  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(nearest_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  nearest_sampler_ = make_sampler(GL_NEAREST);
+  full_size_sampler_ = make_sampler(GL_LINEAR);
 }
 
 gl_ui_pass::~gl_ui_pass() {
   glDeleteVertexArrays(1, &vertex_array_);
   glDeleteSamplers(1, &nearest_sampler_);
+  glDeleteSamplers(1, &full_size_sampler_);
+}
+
+GLuint gl_ui_pass::sampler_for(const ui_quad& q, const gl_texture& texture) const {
+  if (texture.use == texture_use::pixel_exact && shows_texels_one_to_one(q, texture.size)) return nearest_sampler_;
+  if (texels_per_pixel(q, texture.size) <= full_size_texels_per_pixel) return full_size_sampler_;
+  return 0;
 }
 
 void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::ivec2 viewport, const gl_textures& textures,
@@ -76,9 +100,8 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::iv
     if (colour.a <= 0.0f) continue;
     const gl_texture& texture = textures.find(given.texture);
     const bool textured = texture.name != textures.white().name;
-    const bool nearest = textured && texture.use == texture_use::pixel_exact &&
-                         shows_texels_one_to_one(given, texture.size);
-    const ui_quad q = nearest ? on_whole_pixels(given) : given;
+    const GLuint sampler = textured ? sampler_for(given, texture) : 0;
+    const ui_quad q = textured && sampler == nearest_sampler_ ? on_whole_pixels(given) : given;
     const glm::vec2 pivot = q.min + q.pivot * (q.max - q.min);
     const float angle = glm::radians(q.rotation_degrees);
     const float c = std::cos(angle), s = std::sin(angle);
@@ -87,24 +110,15 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::iv
       return pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
     };
     // Picture rows run from the top; screen y runs up.
-    const float t = textured ? 1.0f : 0.0f;
-    const vertex bottom_left{place(q.min), {q.uv.min.x, q.uv.max.y}, colour, t};
-    const vertex bottom_right{place({q.max.x, q.min.y}), {q.uv.max.x, q.uv.max.y}, colour, t};
-    const vertex top_right{place(q.max), {q.uv.max.x, q.uv.min.y}, colour, t};
-    const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour, t};
-    // A plain quad ignores the texture, so it joins whatever run is open;
-    // only a textured quad of another texture or sampling starts a new draw.
-    if (runs_.empty() ||
-        (textured && runs_.back().textured && (runs_.back().texture != texture.name || runs_.back().nearest != nearest)))
-      runs_.push_back({texture.name, GLint(vertices_.size()), 0});
-    run& current = runs_.back();
-    if (textured && !current.textured) {
-      current.texture = texture.name;
-      current.textured = true;
-      current.nearest = nearest;
-    }
+    const vertex bottom_left{place(q.min), {q.uv.min.x, q.uv.max.y}, colour};
+    const vertex bottom_right{place({q.max.x, q.min.y}), {q.uv.max.x, q.uv.max.y}, colour};
+    const vertex top_right{place(q.max), {q.uv.max.x, q.uv.min.y}, colour};
+    const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour};
+    const GLuint run_texture = textured ? texture.name : 0;
+    if (runs_.empty() || runs_.back().texture != run_texture || runs_.back().sampler != sampler)
+      runs_.push_back({run_texture, sampler, GLint(vertices_.size()), 0});
     vertices_.insert(vertices_.end(), {bottom_left, bottom_right, top_right, bottom_left, top_right, top_left});
-    current.count += 6;
+    runs_.back().count += 6;
   }
   if (vertices_.empty()) return;
 
@@ -114,15 +128,23 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::iv
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.id());
-  glUniformMatrix4fv(projection_, 1, GL_FALSE, glm::value_ptr(projection));
+  for (const gl_program* program : {&plain_, &textured_}) {
+    glUseProgram(program->id());
+    glUniformMatrix4fv(program == &plain_ ? plain_projection_ : textured_projection_, 1, GL_FALSE,
+                       glm::value_ptr(projection));
+  }
   glUniform1i(texture_unit_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertex_array_);
   buffer_.upload(GL_ARRAY_BUFFER, vertices_);
+  GLuint in_use = textured_.id();
   for (const auto& r : runs_) {
-    glBindTexture(GL_TEXTURE_2D, r.texture);
-    glBindSampler(0, r.nearest ? nearest_sampler_ : 0);
+    const GLuint program = r.texture ? textured_.id() : plain_.id();
+    if (program != in_use) glUseProgram(in_use = program);
+    if (r.texture) {
+      glBindTexture(GL_TEXTURE_2D, r.texture);
+      glBindSampler(0, r.sampler);
+    }
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
   }
   glBindSampler(0, 0);

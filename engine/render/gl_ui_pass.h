@@ -1,8 +1,13 @@
 // The UI pass: screen-space quads in list order, alpha-blended over what is
-// drawn, batched into one draw per run of quads sharing a texture (plain
-// quads join any run). A quad showing a text-like texture pixel for pixel
+// drawn, batched into one draw per run of neighbouring quads that share a
+// program, a texture and a way of sampling it. Plain quads have a program
+// that reads no texture: on a software rasteriser a texture read is most
+// of a UI pixel's cost. A quad showing a text-like texture pixel for pixel
 // is put on whole pixels and read from its nearest texels (see
-// ui_quad_pixels.h). Needs a current GL context for its whole life.
+// ui_quad_pixels.h); a quad that shows its texture at about its size or
+// larger reads only the full-size level, blending four texels instead of
+// eight (its mipmaps would not change the picture). Needs a current GL
+// context for its whole life.
 #pragma once
 
 #include <memory>
@@ -36,21 +41,21 @@ class gl_ui_pass {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 colour;  // premultiplied
-    float textured;    // 0: the colour alone
   };
   struct run {
-    GLuint texture;
+    GLuint texture;  // 0: plain quads
+    GLuint sampler;  // 0: the texture's own filtering
     GLint first;
     GLsizei count;
-    bool textured = false;  // holds a textured quad, so its texture is fixed
-    bool nearest = false;   // its textured quads show their texels one to one
   };
-  explicit gl_ui_pass(gl_program program);
+  gl_ui_pass(gl_program plain, gl_program textured);
+  GLuint sampler_for(const ui_quad& q, const gl_texture& texture) const;
 
-  gl_program program_;
-  GLint projection_, texture_unit_;
+  gl_program plain_, textured_;
+  GLint plain_projection_, textured_projection_, texture_unit_;
   GLuint vertex_array_ = 0;
   GLuint nearest_sampler_ = 0;
+  GLuint full_size_sampler_ = 0;  // bilinear from the full-size level alone
   gl_stream buffer_;
   std::vector<vertex> vertices_;
   std::vector<run> runs_;

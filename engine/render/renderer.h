@@ -30,7 +30,7 @@ struct frame_stats {
   int contact_shadows = 0;  // soft shadows drawn under bodies, below the highest quality
   int mesh_instances = 0;
   int triangles = 0;        // of meshes and lines
-  int ui_draw_calls = 0;    // one per run of quads sharing a texture (plain ones join any)
+  int ui_draw_calls = 0;    // one per run of quads sharing a texture and its sampling (or plain)
   int ui_quads = 0;
 };
 

@@ -304,7 +304,7 @@ TEST_F(gl_test, sprites_show_their_part_of_the_atlas_the_right_way_up) {
   EXPECT_TRUE(looks_like(at_screen(shot, 60, 10), red, 8)) << "the red sprite";
   EXPECT_TRUE(looks_like(at_screen(shot, 90, 10), green)) << "white sprite tinted green";
   EXPECT_TRUE(looks_like(at_screen(shot, 60, 60), blue)) << "a plain quad shows no texture";
-  EXPECT_EQ(gl_->last_frame_stats().ui_draw_calls, 1) << "one atlas, one draw";
+  EXPECT_EQ(gl_->last_frame_stats().ui_draw_calls, 2) << "one atlas, one draw, and the plain quad after it";
 }
 
 TEST_F(gl_test, text_labels_draw_through_the_cache) {

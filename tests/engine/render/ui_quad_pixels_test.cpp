@@ -35,6 +35,24 @@ TEST(ui_quad_pixels, a_quad_is_one_to_one_only_unturned_at_the_size_of_the_texel
   for (const auto& c : cases) EXPECT_EQ(shows_texels_one_to_one(c.q, c.texture), c.one_to_one) << c.what;
 }
 
+TEST(ui_quad_pixels, texels_per_pixel_is_how_much_the_quad_shrinks_its_texture_along_its_most_shrunk_side) {
+  struct {
+    const char* what;
+    ui_quad q;
+    glm::ivec2 texture;
+    float texels_per_pixel;
+  } cases[] = {
+      {"at its size", quad_at({5, 5}, {100, 50}), {100, 50}, 1.0f},
+      {"twice as large", quad_at({5, 5}, {200, 100}), {100, 50}, 0.5f},
+      {"half as wide, as tall", quad_at({5, 5}, {50, 50}), {100, 50}, 2.0f},
+      {"a sprite of a sheet, drawn smaller", quad_at({0, 0}, {75, 75}, {{0.5f, 0.5f}, {0.75f, 1.0f}}), {400, 200}, 4.0f / 3.0f},
+      {"mirrored", quad_at({0, 0}, {50, 50}, {{1, 0}, {0, 1}}), {100, 50}, 2.0f},
+      {"turned: the same", quad_at({0, 0}, {50, 50}, {}, 30.0f), {100, 50}, 2.0f},
+      {"no area: nothing shown", quad_at({0, 0}, {0, 50}), {100, 50}, 0.0f},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(texels_per_pixel(c.q, c.texture), c.texels_per_pixel, 1e-4f) << c.what;
+}
+
 TEST(ui_quad_pixels, moving_onto_whole_pixels_keeps_the_size_and_moves_under_half_a_pixel) {
   const ui_quad q = on_whole_pixels(quad_at({10.3f, 20.5f}, {120.004f, 36}));
   EXPECT_EQ(q.min, glm::vec2(10, 21));
