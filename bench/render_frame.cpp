@@ -79,7 +79,7 @@ void draw_one(gl_renderer& gl, window& win, stage& s, const render_bench::scene_
   render_bench::build_machine(s.scene, size, float(frame) / 60.0f, models);
   render_bench::build_screen(s.quads, size, viewport, picture, texts, frame);
   gl.begin_frame(viewport, {0.12f, 0.1f, 0.16f, 1});
-  if (parts.scene) gl.draw_scene(s.scene);
+  if (parts.scene) gl.draw_scene(s.scene, parts.ui ? std::span<const ui_quad>(s.quads) : std::span<const ui_quad>());
   if (parts.ui) gl.draw_ui(s.quads);
   gl.end_frame();
   texts.end_frame();

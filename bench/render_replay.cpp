@@ -207,7 +207,7 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
     for (ui_quad& q : quads)
       if (q.texture) q.texture = live.count(q.texture.value) ? live[q.texture.value] : texture_id{};
     gl.begin_frame(f.area, f.clear_colour);
-    if (f.has_scene) gl.draw_scene(f.scene);
+    if (f.has_scene) gl.draw_scene(f.scene, quads);
     gl.draw_ui(quads);
     if (static_cast<int>(i) == o.picture_frame && !o.picture_file.empty())
       if (auto picture = gl.capture()) write_png(o.picture_file, *picture);

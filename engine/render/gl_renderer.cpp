@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera_math.h"
+#include "engine/render/rows_in_view.h"
 
 #ifdef PELMO_GLES
 #include <emscripten.h>
@@ -100,7 +101,7 @@ void gl_renderer::begin_frame(const frame_area& area, glm::vec4 clear_colour) {
   if (bars) glDisable(GL_SCISSOR_TEST);
 }
 
-void gl_renderer::draw_scene(const scene_draw_list& scene) {
+void gl_renderer::draw_scene(const scene_draw_list& scene, std::span<const ui_quad> drawn_over) {
   if (!sequence_.scene()) return;
   const quality_preset preset = quality_preset_for(quality_, software_presets_);
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(viewport_) * preset.render_scale)), glm::ivec2(1));
@@ -128,6 +129,22 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
   const glm::mat4 light = light_view_projection.value_or(glm::mat4(1.0f));
 
   scene_target_->begin_drawing(clear_colour_, area_.origin);
+  // Rows the UI will hide are left out of every pass below (they keep the
+  // clear colour), the copy to the window included.
+  const row_range rows = rows_in_view(drawn_over, viewport_);
+  const bool cut = rows != row_range{0, viewport_.y};
+  if (cut) {
+    const glm::ivec2 target = scene_target_->size();
+    const float scale = float(target.y) / float(viewport_.y);
+    // A picture stretched to the window blends each row with its
+    // neighbours: one more row each side keeps the edge rows' colour.
+    const int margin = scene_target_->direct() ? 0 : 1;
+    const int first = std::max(0, int(std::floor(float(rows.first) * scale)) - margin);
+    const int end = std::min(target.y, int(std::ceil(float(rows.end) * scale)) + margin);
+    const glm::ivec2 at = scene_target_->direct() ? area_.origin : glm::ivec2(0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(at.x, at.y + first, target.x, std::max(0, end - first));
+  }
   meshes_->draw(scene, view_projection, preset, shadows, light, stats_);
   if (scene.background) backdrop_->draw(*scene.background);
   // Without a shadow map this frame (the lower levels, or a driver that
@@ -138,7 +155,8 @@ void gl_renderer::draw_scene(const scene_draw_list& scene) {
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  scene_target_->copy_to_window(viewport_, area_.origin);
+  if (cut) glDisable(GL_SCISSOR_TEST);
+  scene_target_->copy_to_window(viewport_, area_.origin, rows.first, rows.end);
 }
 
 void gl_renderer::draw_ui(std::span<const ui_quad> quads) {

@@ -53,7 +53,7 @@ class gl_renderer final : public renderer {
   int quality() const override { return quality_; }
 
   void begin_frame(const frame_area& area, glm::vec4 clear_colour) override;
-  void draw_scene(const scene_draw_list& scene) override;
+  void draw_scene(const scene_draw_list& scene, std::span<const ui_quad> drawn_over = {}) override;
   void draw_ui(std::span<const ui_quad> quads) override;
   std::optional<rgba_image> capture() override;
   void end_frame() override;

@@ -1,5 +1,6 @@
 #include "engine/render/gl_scene_target.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -148,7 +149,7 @@ void gl_scene_target::begin_drawing(glm::vec4 clear_colour, glm::ivec2 origin) c
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void gl_scene_target::copy_to_window(glm::ivec2 window_size, glm::ivec2 origin) const {
+void gl_scene_target::copy_to_window(glm::ivec2 window_size, glm::ivec2 origin, int first_row, int end_row) const {
   if (direct()) return;
   if (samples_ > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
@@ -157,6 +158,11 @@ void gl_scene_target::copy_to_window(glm::ivec2 window_size, glm::ivec2 origin) 
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(origin.x, origin.y, window_size.x, window_size.y);
+  const bool some_rows = first_row > 0 || (end_row >= 0 && end_row < window_size.y);
+  if (some_rows) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin.x, origin.y + first_row, window_size.x, std::max(0, (end_row < 0 ? window_size.y : end_row) - first_row));
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(present_.id());
@@ -166,6 +172,7 @@ void gl_scene_target::copy_to_window(glm::ivec2 window_size, glm::ivec2 origin) 
   glBindVertexArray(empty_vertex_array_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  if (some_rows) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace engine::render

@@ -36,15 +36,17 @@ class gl_scene_target {
   // already cleared).
   void begin_drawing(glm::vec4 clear_colour, glm::ivec2 origin) const;
   // Puts the picture on the window's buffer, `window_size` pixels at
-  // `origin`; nothing to do when drawn there directly.
-  void copy_to_window(glm::ivec2 window_size, glm::ivec2 origin) const;
+  // `origin`, only the picture's rows [first_row, end_row) where given;
+  // nothing to do when drawn there directly.
+  void copy_to_window(glm::ivec2 window_size, glm::ivec2 origin, int first_row = 0, int end_row = -1) const;
   // The picture's size in pixels, as last prepared.
   glm::ivec2 size() const { return size_; }
+  // Drawn straight into the window's buffer, at the picture's origin there.
+  bool direct() const { return framebuffer_ == 0; }
 
  private:
   gl_scene_target(gl_program present, bool window_has_depth);
   void release();
-  bool direct() const { return framebuffer_ == 0; }
 
   gl_program present_;
   GLint present_texture_;

@@ -11,7 +11,7 @@ void null_renderer::set_quality(int level) {
 }
 
 void null_renderer::begin_frame(const frame_area&, glm::vec4) { sequence_.begin(); }
-void null_renderer::draw_scene(const scene_draw_list&) { sequence_.scene(); }
+void null_renderer::draw_scene(const scene_draw_list&, std::span<const ui_quad>) { sequence_.scene(); }
 void null_renderer::draw_ui(std::span<const ui_quad>) { sequence_.ui(); }
 
 std::optional<rgba_image> null_renderer::capture() {

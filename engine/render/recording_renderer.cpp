@@ -21,7 +21,7 @@ void recording_renderer::begin_frame(const frame_area& area, glm::vec4 clear_col
   frame_.new_models.clear();
 }
 
-void recording_renderer::draw_scene(const scene_draw_list& scene) {
+void recording_renderer::draw_scene(const scene_draw_list& scene, std::span<const ui_quad>) {
   if (!sequence_.scene() || !recording_this_frame_) return;
   frame_.scene = scene;
   frame_.has_scene = true;

@@ -30,7 +30,7 @@ class recording_renderer final : public renderer {
   int quality() const override { return quality_; }
 
   void begin_frame(const frame_area& area, glm::vec4 clear_colour) override;
-  void draw_scene(const scene_draw_list& scene) override;
+  void draw_scene(const scene_draw_list& scene, std::span<const ui_quad> drawn_over = {}) override;
   void draw_ui(std::span<const ui_quad> quads) override;
   // Nothing is drawn: no picture.
   std::optional<rgba_image> capture() override;

@@ -33,7 +33,7 @@ void render_system::render(world& w) {
   quads_.clear();
   for (ui_layer* layer : layers_) layer->build_quads(w, area.size, quads_);
   renderer_.begin_frame(area, clear_);
-  renderer_.draw_scene(scene_);
+  renderer_.draw_scene(scene_, quads_);
   renderer_.draw_ui(quads_);
   if (screenshot_) {
     auto picture = renderer_.capture();

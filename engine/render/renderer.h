@@ -51,7 +51,10 @@ class renderer {
   // the whole drawable). Clears the picture to `clear_colour` and the bars
   // around it to black; both passes draw within the picture, at its size.
   virtual void begin_frame(const frame_area& area, glm::vec4 clear_colour) = 0;
-  virtual void draw_scene(const scene_draw_list& scene) = 0;
+  // drawn_over: the UI quads this frame's draw_ui calls will draw over the
+  // 3D pass (they are still drawn there); the renderer may leave out of
+  // the pass what opaque ones hide (rows_in_view.h).
+  virtual void draw_scene(const scene_draw_list& scene, std::span<const ui_quad> drawn_over = {}) = 0;
   virtual void draw_ui(std::span<const ui_quad> quads) = 0;
   // The frame as drawn so far (after the passes, before end_frame), rows
   // from the top: the whole drawable, bars included. nullopt when nothing

@@ -279,6 +279,40 @@ TEST_F(gl_test, ui_quads_stack_in_order_blend_and_rotate) {
   EXPECT_EQ(gl_->last_frame_stats().ui_draw_calls, 1) << "untextured quads share one draw";
 }
 
+// The rows an opaque bar will hide are left out of the 3D pass. Shown by
+// promising a bar and then drawing none: its rows keep the clear colour.
+TEST_F(gl_test, the_3d_pass_leaves_out_the_rows_an_opaque_bar_will_hide) {
+  auto scene = looking_at_origin();
+  scene.background = backdrop_gradient{{1, 1, 0}, {1, 1, 0}};
+  constexpr glm::u8vec4 yellow{255, 255, 0, 255};
+  owned_texture picture(*gl_, gl_->create_texture(rgba_image(4, 4), texture_use::scaled));
+  const glm::vec2 wide(float(screen.x), 40.0f);
+  const std::vector<ui_quad> promised = {
+      quad({0, 0}, wide, {0, 0, 1, 1}),                          // opaque, at the bottom: hides rows 0..39
+      quad({0, 40}, glm::vec2(wide.x, 50.5f), {0, 0, 1, 1}),     // joins it, row 50 partly
+      quad({0, 152}, glm::vec2(wide.x, 192), {0, 0, 1, 0.9f}),  // at the top, but lets the 3D through
+      quad({0, 100}, glm::vec2(wide.x, 110), {0, 0, 1, 1}),      // opaque, but amid the picture
+      quad({-5, 110}, glm::vec2(wide.x + 5, 120), {1, 1, 1, 1}, picture.get()),  // textured
+  };
+  for (int level : {lowest_quality, highest_quality}) {
+    gl_->set_quality(level);
+    gl_->begin_frame(screen, {0, 0, 0, 1});
+    gl_->draw_scene(scene, promised);
+    gl_->draw_ui({});
+    const auto shot = gl_->capture();
+    gl_->end_frame();
+    ASSERT_TRUE(shot);
+    const std::string at = "level " + std::to_string(level);
+    EXPECT_TRUE(looks_like(at_screen(*shot, 50, 5), {0, 0, 0, 255})) << at << ": under the bottom bar";
+    EXPECT_TRUE(looks_like(at_screen(*shot, 50, 49), {0, 0, 0, 255})) << at << ": under the bar that joins it";
+    EXPECT_TRUE(looks_like(at_screen(*shot, 50, 50), yellow)) << at << ": a row partly hidden";
+    EXPECT_TRUE(looks_like(at_screen(*shot, 50, 105), yellow)) << at << ": a bar amid the picture";
+    EXPECT_TRUE(looks_like(at_screen(*shot, 50, 115), yellow)) << at << ": a textured bar";
+    EXPECT_TRUE(looks_like(at_screen(*shot, 50, 190), yellow)) << at << ": a see-through bar";
+  }
+  gl_->set_quality(highest_quality);
+}
+
 TEST_F(gl_test, sprites_show_their_part_of_the_atlas_the_right_way_up) {
   // A 2x2 atlas: red, green on the top row; blue, white below.
   rgba_image four(2, 2);

@@ -25,7 +25,7 @@ class counting_renderer final : public engine::render::renderer {
   void set_quality(int) override {}
   int quality() const override { return 2; }
   void begin_frame(const engine::render::frame_area&, glm::vec4) override {}
-  void draw_scene(const engine::render::scene_draw_list&) override {}
+  void draw_scene(const engine::render::scene_draw_list&, std::span<const engine::render::ui_quad>) override {}
   void draw_ui(std::span<const ui_quad>) override {}
   std::optional<engine::render::rgba_image> capture() override { return std::nullopt; }
   void end_frame() override {}
