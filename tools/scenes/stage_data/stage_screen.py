@@ -179,7 +179,9 @@ def stage_screen():
 
     # Prizes and Coins are finger-high touch areas holding their pictures
     # at the pictures' own shape (320x130).
-    top = image("top_bar", (0, 1), (1, 1), (0, 0), (0, 180), colour=(0.3, 0.22, 0.42), alpha=0.9, children=[
+    # Opaque, so the renderer leaves the 3D pass out beneath it: the colour
+    # the bar showed when it let a tenth of the room's dark backdrop through.
+    top = image("top_bar", (0, 1), (1, 1), (0, 0), (0, 180), colour=(0.286, 0.208, 0.404), children=[
         shrinking(label("coins", (0, 0), (0, 1), (30, 0), (310, 0), font=50, colour=WHITE, align="middle left",
                         pivot=(0, 0.5))),
         picture_button("prizes_button", (-594, 0), (270, 150), (270, 110), ["kei"], "atlas:main_kei_en",
