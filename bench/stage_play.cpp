@@ -8,7 +8,8 @@
 // prints one line of figures (docs/performance.md, "Stage play"). With
 // PELMO_WATCH_TAG=TAG set it first prints, every ten game seconds, a line
 // "at SECONDS NAME X Y Z" for each body with that tag (where a stage's
-// tower blocks come to rest, say).
+// tower blocks come to rest, say); with PELMO_DROP_EVERY=SECONDS it presses
+// Drop that often, as a player who swings the arm.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
   std::uint64_t frames = 0;
   const char* watched = std::getenv("PELMO_WATCH_TAG");
   double watch_next = start + 10.0;
+  const char* drop_every = std::getenv("PELMO_DROP_EVERY");
+  const double drop_gap = drop_every ? std::atof(drop_every) : 0.0;
+  double drop_next = start + drop_gap;
   for (int m = 0; m < static_cast<int>(minutes); ++m) {
     const double until = start + (m + 1) * 60.0;
     while (w.time().game_time < until) {
@@ -79,6 +83,10 @@ int main(int argc, char** argv) {
       ++frames;
       if (lock_at < 0 && data->lomi[static_cast<std::size_t>(stage)] > 0) lock_at = w.time().game_time - start;
       if (first_at < 0 && parts->audio().times_played("catch") > 0) first_at = w.time().game_time - start;
+      if (drop_gap > 0 && w.time().game_time >= drop_next) {
+        w.call_operation(nullptr, "anime", "go1");
+        drop_next += drop_gap;
+      }
       if (watched && w.time().game_time >= watch_next) {
         for (engine::object* o : w.find_all_with_tag(watched)) {
           if (!o->active_in_hierarchy()) continue;
