@@ -8,7 +8,10 @@ namespace engine::render {
 namespace {
 
 // A quad from the vertex number alone (a strip of four), spread a little
-// beyond the body's footprint, just above its underside.
+// beyond the body's footprint, just above its underside: a tenth less far
+// than the patch once reached, whose outer tenth was all but clear (under
+// a twentieth dark) yet cost its pixels; the fade starts further out to
+// keep the darkness just beyond the body's rim.
 constexpr const char* vertex_source = R"(
 layout(location = 0) in vec3 i_centre;
 layout(location = 1) in vec2 i_half;
@@ -17,7 +20,7 @@ out vec2 v_across;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
   v_across = corner;
-  vec2 reach = i_half * 1.5 + 0.06;
+  vec2 reach = i_half * 1.35 + 0.05;
   vec3 world = i_centre + vec3(corner.x * reach.x, 0.004, corner.y * reach.y);
   gl_Position = u_view_projection * vec4(world, 1.0);
 }
@@ -29,7 +32,7 @@ in vec2 v_across;
 out vec4 o_colour;
 void main() {
   float d = length(v_across);
-  o_colour = vec4(0.0, 0.0, 0.0, 0.6 * (1.0 - smoothstep(0.3, 1.0, d)));
+  o_colour = vec4(0.0, 0.0, 0.0, 0.6 * (1.0 - smoothstep(0.55, 1.0, d)));
 }
 )";
 
