@@ -61,14 +61,19 @@ void model_builder::lathe_rippled(const std::vector<glm::vec2>& profile, int seg
                                   const std::function<float(float)>& ripple, const painter& paint, int least) {
   const int seg = fine_.around(segments, least);
   const int count = int(profile.size());
-  const auto base = std::uint32_t(mesh_.vertices.size());
+  // A point on the axis is one vertex, not a ring of copies: each copy
+  // would be shaded again for every instance drawn.
+  std::vector<std::uint32_t> first(static_cast<std::size_t>(count));
+  std::vector<bool> on_axis(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
+    first[std::size_t(i)] = std::uint32_t(mesh_.vertices.size());
+    on_axis[std::size_t(i)] = profile[std::size_t(i)].x < 1e-6f;
     const glm::vec2 before = profile[std::size_t(std::max(i - 1, 0))];
     const glm::vec2 after = profile[std::size_t(std::min(i + 1, count - 1))];
     const glm::vec2 t = after - before;
     glm::vec2 n2 = glm::length(t) > 1e-7f ? glm::normalize(glm::vec2(t.y, -t.x)) : glm::vec2(1.0f, 0.0f);
-    if (profile[std::size_t(i)].x < 1e-6f) n2 = glm::vec2(0.0f, i == 0 ? -1.0f : 1.0f);
-    for (int j = 0; j < seg; ++j) {
+    if (on_axis[std::size_t(i)]) n2 = glm::vec2(0.0f, i == 0 ? -1.0f : 1.0f);
+    for (int j = 0; j < (on_axis[std::size_t(i)] ? 1 : seg); ++j) {
       const float angle = 2.0f * pi * float(j) / float(seg);
       const float r = profile[std::size_t(i)].x * ripple(angle);
       const glm::vec3 local = around_y(r, profile[std::size_t(i)].y, angle);
@@ -76,12 +81,12 @@ void model_builder::lathe_rippled(const std::vector<glm::vec2>& profile, int seg
       add(local, normal, paint(local));
     }
   }
+  const auto at = [&](int i, int j) {
+    return first[std::size_t(i)] + (on_axis[std::size_t(i)] ? 0u : std::uint32_t(j % seg));
+  };
   for (int i = 0; i + 1 < count; ++i)
     for (int j = 0; j < seg; ++j) {
-      const std::uint32_t a = base + std::uint32_t(i * seg + j);
-      const std::uint32_t b = base + std::uint32_t(i * seg + (j + 1) % seg);
-      const std::uint32_t c = base + std::uint32_t((i + 1) * seg + (j + 1) % seg);
-      const std::uint32_t d = base + std::uint32_t((i + 1) * seg + j);
+      const std::uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
       triangle(a, b, c);
       triangle(a, c, d);
     }
@@ -102,24 +107,37 @@ void model_builder::lathe(const std::vector<glm::vec2>& profile, int segments, c
 }
 
 void model_builder::ellipsoid(glm::vec3 centre, glm::vec3 radii, int segments, const painter& paint) {
-  const int seg = fine_.around(segments);
-  const int rings = std::max(4, seg / 2);
+  int seg = fine_.around(segments);
+  int rings = std::max(4, seg / 2);
+  // A bump of a few pixels at the coarse level (a die's pip, a chip on a
+  // cookie, a bear's eye: at most small_bump across any radius) is four
+  // segments round two rings, a flattened diamond, where eight round four
+  // drew 48 triangles for a dot.
+  if (fine_.level >= 2 && std::max({radii.x, radii.y, radii.z}) <= small_bump) {
+    seg = 4;
+    rings = 2;
+  }
+  // Each pole is one vertex (as the lathe's points on its axis).
+  const auto pole = [&](int i) { return i == 0 || i == rings; };
   const auto base = std::uint32_t(mesh_.vertices.size());
   for (int i = 0; i <= rings; ++i) {
     const float polar = pi * float(i) / float(rings);
-    for (int j = 0; j < seg; ++j) {
+    for (int j = 0; j < (pole(i) ? 1 : seg); ++j) {
       const float angle = 2.0f * pi * float(j) / float(seg);
       const glm::vec3 unit(std::sin(polar) * std::sin(angle), -std::cos(polar), std::sin(polar) * std::cos(angle));
       const glm::vec3 local = centre + unit * radii;
       add(local, glm::normalize(unit / radii), paint(local));
     }
   }
+  // Ring i's first vertex: the bottom pole, then full rings.
+  const auto at = [&](int i, int j) {
+    if (i == 0) return base;
+    if (i == rings) return base + 1u + std::uint32_t((rings - 1) * seg);
+    return base + 1u + std::uint32_t((i - 1) * seg + j % seg);
+  };
   for (int i = 0; i < rings; ++i)
     for (int j = 0; j < seg; ++j) {
-      const std::uint32_t a = base + std::uint32_t(i * seg + j);
-      const std::uint32_t b = base + std::uint32_t(i * seg + (j + 1) % seg);
-      const std::uint32_t c = base + std::uint32_t((i + 1) * seg + (j + 1) % seg);
-      const std::uint32_t d = base + std::uint32_t((i + 1) * seg + j);
+      const std::uint32_t a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
       triangle(a, b, c);
       triangle(a, c, d);
     }

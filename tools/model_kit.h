@@ -42,6 +42,11 @@ struct fineness {
   int rows(int full) const;
 };
 
+// The largest radius of a bump drawn as a diamond at the coarse level: a
+// prize is about 0.4 across and a few dozen pixels at that level, so such
+// a bump is a few pixels.
+inline constexpr float small_bump = 0.05f;
+
 class model_builder {
  public:
   explicit model_builder(fineness f) : fine_(f) {}
@@ -60,6 +65,8 @@ class model_builder {
   // (pleats, a bumpy cookie edge).
   void lathe_rippled(const std::vector<glm::vec2>& profile, int segments, const std::function<float(float)>& ripple,
                      const painter& paint, int least = 8);
+  // An ellipsoid; one no larger than small_bump is a diamond at the coarse
+  // level.
   void ellipsoid(glm::vec3 centre, glm::vec3 radii, int segments, const painter& paint);
   // A box from -half to half about `centre` with its edges rounded by
   // `radius` (at most the smallest half side).
