@@ -63,7 +63,8 @@ void gl_contact_shadow_pass::draw(const std::vector<gl_mesh_pass::footprint>& un
   glUseProgram(program_.id());
   glUniformMatrix4fv(view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // The patch is black: it only darkens what lies beneath by its alpha.
+  glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   // Seen from above or below alike.
