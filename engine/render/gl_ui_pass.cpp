@@ -39,9 +39,9 @@ out vec4 o_colour;
 void main() { o_colour = texture(u_texture, v_uv) * v_colour; }
 )";
 
-// Up to this many texels a pixel, trilinear filtering would take most of
-// the colour from the full-size level anyway (a nearest-mipmap filter
-// switches levels here), so bilinear from that level alone looks the same.
+// Up to this many texels a pixel, trilinear filtering takes at least half
+// of the colour from the full-size level anyway (a nearest-mipmap filter
+// keeps to that level up to here), so bilinear from it alone looks the same.
 constexpr float full_size_texels_per_pixel = 1.41421356f;
 
 GLuint make_sampler(GLint filter) {
