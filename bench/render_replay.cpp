@@ -5,7 +5,7 @@
 // than on a made-up scene (render_frame stays as the floor).
 //
 //   render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]
-//                 [--without=glass,shadows,backdrop,ui,lines]
+//                 [--without=glass,shadows,backdrop,ui,lines] [--slowest=N]
 //
 // A window of the recorded size (the X display where there is one, else
 // SDL's offscreen driver), llvmpipe on two threads unless LP_NUM_THREADS
@@ -20,7 +20,9 @@
 // drawn at the first level to a PNG, to compare with the game's own
 // screenshot at that game time. --without leaves parts out of every frame,
 // to see what each costs: the see-through meshes, every shadow (no mesh
-// casts or gets one), the backdrop, the UI quads, the lines.
+// casts or gets one), the backdrop, the UI quads, the lines. --slowest lists
+// each level's N slowest frames with what they hold and the textures they
+// made, to tell where the tail of the frame times comes from.
 #include <stdlib.h>
 #include <time.h>
 
@@ -79,6 +81,7 @@ struct options {
   int picture_frame = -1;
   std::string picture_file;
   std::string without;  // comma-separated parts left out
+  int slowest = 0;      // how many of the slowest frames to list
 };
 
 bool parse(int argc, char** argv, options& o) {
@@ -98,6 +101,8 @@ bool parse(int argc, char** argv, options& o) {
       o.picture_file = colon + 1;
     } else if (std::strncmp(argv[i], "--without=", 10) == 0) {
       o.without = argv[i] + 10;
+    } else if (std::strncmp(argv[i], "--slowest=", 10) == 0) {
+      o.slowest = std::max(0, std::atoi(argv[i] + 10));
     } else if (argv[i][0] != '-' && o.folder.empty()) {
       o.folder = argv[i];
     } else {
@@ -188,12 +193,38 @@ bool read_play(const options& o, play& p, std::string& error) {
 
 struct level_result {
   std::vector<double> ms;
+  std::vector<int> frame_triangles;  // each frame's, as ms
+  std::vector<int> frame_instances;  // each frame's drawn mesh instances
   double triangles = 0.0, shadow_triangles = 0.0, draws = 0.0;  // per frame, on average
   double cpu_per_frame = 0.0;
   double main_cpu_per_frame = 0.0;
   double worst_minute_p95 = 0.0;
   int worst_minute = 0;
 };
+
+// The `count` slowest frames of a level, slowest first: where each lies in
+// the play, what it drew, and the textures (changed labels) it made.
+void print_slowest(const level_result& r, const play& p, int level, int count) {
+  if (count <= 0) return;
+  std::vector<std::size_t> order(r.ms.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::size_t n = std::min(order.size(), static_cast<std::size_t>(count));
+  std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(n), order.end(),
+                    [&](std::size_t a, std::size_t b) { return r.ms[a] > r.ms[b]; });
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = order[k];
+    const recorded_frame& f = p.frames[i];
+    std::string made;
+    for (const recorded_texture& t : f.new_textures) {
+      const rgba_image& image = p.images.at(t.number);
+      made += " " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+              (t.use == texture_use::scaled ? " scaled" : " pixel-exact");
+    }
+    std::printf("  level %d, slow frame %zu (game %.0f s): %.2f ms, %d triangles, %d instances, %zu new textures%s\n",
+                level, i, f.game_time, r.ms[i], r.frame_triangles[i], r.frame_instances[i], f.new_textures.size(),
+                made.c_str());
+  }
+}
 
 level_result replay(gl_renderer& gl, const play& p, int level, const options& o) {
   gl.set_quality(level);
@@ -222,8 +253,10 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
       }
     }
   };
-  // A few frames first, unmeasured, then every frame once from the start.
-  for (std::size_t i = 0; i < std::min<std::size_t>(10, p.frames.size()); ++i) draw(i);
+  // A few frames first, unmeasured, then every frame once from the start:
+  // 30, as the renderer meets the texture states one a frame from its
+  // second frame (shader_warm_up.h), which the game's title screen covers.
+  for (std::size_t i = 0; i < std::min<std::size_t>(30, p.frames.size()); ++i) draw(i);
   for (auto& [number, id] : live) gl.destroy_texture(id);
   live.clear();
   glFinish();
@@ -239,6 +272,8 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
     if (i + 1 == p.frames.size()) glFinish();
     r.ms.push_back(ms_since(t));
     const frame_stats stats = gl.last_frame_stats();
+    r.frame_triangles.push_back(stats.triangles);
+    r.frame_instances.push_back(stats.mesh_instances);
     r.triangles += stats.triangles;
     r.shadow_triangles += stats.shadow_triangles;
     r.draws += stats.mesh_draw_calls + stats.shadow_draw_calls + stats.ui_draw_calls;
@@ -316,6 +351,7 @@ int main(int argc, char** argv) {
                 level, percentile(r.ms, 0.5), p95, *std::max_element(r.ms.begin(), r.ms.end()), p95 / frame_budget_ms,
                 r.worst_minute_p95, r.worst_minute, r.cpu_per_frame, r.main_cpu_per_frame, r.triangles,
                 r.shadow_triangles, r.draws);
+    print_slowest(r, p, level, o.slowest);
     std::fflush(stdout);
   }
   gl.reset();

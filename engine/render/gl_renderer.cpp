@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/rows_in_view.h"
+#include "engine/render/shader_warm_up.h"
 
 #ifdef PELMO_GLES
 #include <emscripten.h>
@@ -73,7 +74,14 @@ gl_renderer::gl_renderer(window& target, bool software, bool multisample, bool s
       shadow_map_(std::move(p.shadow_map)),
       software_(software),
       software_presets_(software_presets),
-      multisample_(multisample) {}
+      multisample_(multisample) {
+  if (!software_) return;
+  for (const auto& [size, use] : warm_up_texture_kinds()) {
+    const texture_id texture = textures_.create(rgba_image(size.x, size.y), use);
+    warm_up_textures_.push_back(texture);
+    for (const ui_quad& q : warm_up_quads(texture, size)) warm_up_quads_.push_back(q);
+  }
+}
 
 void gl_renderer::set_quality(int level) { quality_ = std::clamp(level, lowest_quality, highest_quality); }
 
@@ -162,7 +170,27 @@ void gl_renderer::draw_scene(const scene_draw_list& scene, std::span<const ui_qu
 void gl_renderer::draw_ui(std::span<const ui_quad> quads) {
   if (!sequence_.ui()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  warm_up();
   ui_->draw(quads, area_.origin, viewport_, textures_, stats_);
+}
+
+void gl_renderer::warm_up() {
+  if (warm_up_quads_.empty()) return;
+  // From the second frame, so that start-up shows its first frame as soon
+  // as before, one texture state a frame (shader_warm_up.h): each may cost
+  // a compile of tens of milliseconds, spread over the first half second
+  // (the title screen). Outside the picture and out of the frame's figures.
+  if (!warm_up_started_) {
+    warm_up_started_ = true;
+    return;
+  }
+  const std::size_t count = std::min(warm_up_quads_.size(), warm_up_per_frame);
+  frame_stats unseen;
+  ui_->draw(std::span<const ui_quad>(warm_up_quads_).last(count), area_.origin, viewport_, textures_, unseen);
+  warm_up_quads_.resize(warm_up_quads_.size() - count);
+  if (!warm_up_quads_.empty()) return;
+  for (const texture_id texture : warm_up_textures_) textures_.destroy(texture);
+  warm_up_textures_.clear();
 }
 
 std::optional<rgba_image> gl_renderer::capture() {

@@ -11,7 +11,9 @@
 // asked for.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/render/frame_sequence.h"
 #include "engine/render/gl_backdrop_pass.h"
@@ -88,6 +90,13 @@ class gl_renderer final : public renderer {
   std::unique_ptr<gl_contact_shadow_pass> contact_shadows_;
   std::unique_ptr<gl_shadow_map> shadow_map_;
   gl_textures textures_;
+  // The texture states still to meet (shader_warm_up.h), drawn a few a frame
+  // from the first; empty on a GPU.
+  static constexpr std::size_t warm_up_per_frame = 1;
+  bool warm_up_started_ = false;
+  std::vector<ui_quad> warm_up_quads_;
+  std::vector<texture_id> warm_up_textures_;
+  void warm_up();
   bool software_ = false;
   bool software_presets_ = false;  // quality_preset_for(level, true)
   bool multisample_ = true;
