@@ -5,7 +5,7 @@
 // than on a made-up scene (render_frame stays as the floor).
 //
 //   render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]
-//                 [--without=glass,shadows,backdrop,ui,lines] [--slowest=N]
+//                 [--without=glass,shadows,backdrop,ui,lines,still] [--restore=draw|copy] [--slowest=N]
 //
 // A window of the recorded size (the X display where there is one, else
 // SDL's offscreen driver), llvmpipe on two threads unless LP_NUM_THREADS
@@ -20,7 +20,10 @@
 // drawn at the first level to a PNG, to compare with the game's own
 // screenshot at that game time. --without leaves parts out of every frame,
 // to see what each costs: the see-through meshes, every shadow (no mesh
-// casts or gets one), the backdrop, the UI quads, the lines. --slowest lists
+// casts or gets one), the backdrop, the UI quads, the lines; `still` draws
+// every mesh every frame instead of keeping the still parts' picture
+// (gl_still_picture.h), the picture being the same. --restore chooses how
+// the kept picture is put back. --slowest lists
 // each level's N slowest frames with what they hold and the textures they
 // made, to tell where the tail of the frame times comes from.
 #include <stdlib.h>
@@ -31,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -82,6 +86,7 @@ struct options {
   std::string picture_file;
   std::string without;  // comma-separated parts left out
   int slowest = 0;      // how many of the slowest frames to list
+  still_restore restore = still_restore::copy;
 };
 
 bool parse(int argc, char** argv, options& o) {
@@ -101,6 +106,8 @@ bool parse(int argc, char** argv, options& o) {
       o.picture_file = colon + 1;
     } else if (std::strncmp(argv[i], "--without=", 10) == 0) {
       o.without = argv[i] + 10;
+    } else if (std::strcmp(argv[i], "--restore=draw") == 0 || std::strcmp(argv[i], "--restore=copy") == 0) {
+      o.restore = argv[i][10] == 'c' ? still_restore::copy : still_restore::draw;
     } else if (std::strncmp(argv[i], "--slowest=", 10) == 0) {
       o.slowest = std::max(0, std::atoi(argv[i] + 10));
     } else if (argv[i][0] != '-' && o.folder.empty()) {
@@ -130,13 +137,14 @@ bool leave_out(const std::string& parts, play& p, std::string& error) {
     const std::string part = parts.substr(from, comma - from);
     from = comma + 1;
     for (recorded_frame& f : p.frames) {
+      if (part == "still") continue;  // the renderer's, not the frames'
       if (part == "glass") std::erase_if(f.scene.meshes, [](const mesh_instance& m) { return m.colour.a < 1.0f; });
       else if (part == "shadows") for (mesh_instance& m : f.scene.meshes) m.shadow = shadow_kind::none;
       else if (part == "backdrop") f.scene.background.reset();
       else if (part == "ui") f.quads.clear();
       else if (part == "lines") f.scene.lines.clear();
       else {
-        error = "--without knows glass, shadows, backdrop, ui and lines, not \"" + part + "\"";
+        error = "--without knows glass, shadows, backdrop, ui, lines and still, not \"" + part + "\"";
         return false;
       }
     }
@@ -198,6 +206,8 @@ struct level_result {
   double triangles = 0.0, shadow_triangles = 0.0, draws = 0.0;  // per frame, on average
   double cpu_per_frame = 0.0;
   double main_cpu_per_frame = 0.0;
+  int still_pictures = 0;  // frames that drew the still parts' picture anew
+  double still_reused = 0.0;  // still instances shown from it, per frame
   double worst_minute_p95 = 0.0;
   int worst_minute = 0;
 };
@@ -277,6 +287,8 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
     r.triangles += stats.triangles;
     r.shadow_triangles += stats.shadow_triangles;
     r.draws += stats.mesh_draw_calls + stats.shadow_draw_calls + stats.ui_draw_calls;
+    r.still_pictures += stats.still_pictures_drawn;
+    r.still_reused += stats.still_instances_reused;
     by_minute[static_cast<int>((p.frames[i].game_time - start) / 60.0)].push_back(r.ms.back());
   }
   r.cpu_per_frame = (process_cpu_ms() - cpu_before) / double(p.frames.size());
@@ -284,6 +296,7 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
   r.triangles /= double(p.frames.size());
   r.shadow_triangles /= double(p.frames.size());
   r.draws /= double(p.frames.size());
+  r.still_reused /= double(p.frames.size());
   for (const auto& [minute, times] : by_minute) {
     const double p95 = percentile(times, 0.95);
     if (p95 > r.worst_minute_p95) {
@@ -315,7 +328,9 @@ int main(int argc, char** argv) {
   }
   const glm::ivec2 size = p.frames.front().area.drawable;
   auto win = window::open({.title = "Pelmo", .width = size.x, .height = size.y, .resizable = false, .vsync = false});
-  std::unique_ptr<gl_renderer> gl = win ? gl_renderer::create(*win) : nullptr;
+  const bool keep_still = !std::regex_search(o.without, std::regex("(^|,)still(,|$)"));
+  std::unique_ptr<gl_renderer> gl =
+      win ? gl_renderer::create(*win, {.keep_still_picture = keep_still, .still_picture_restore = o.restore}) : nullptr;
   if (!gl) {
     for (const auto& line : engine::take_log_lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
     std::fprintf(stderr, "render_replay: no OpenGL 3.3 core context\n");
@@ -341,16 +356,16 @@ int main(int argc, char** argv) {
   std::printf("frames hold %.0f mesh instances on average (at most %zu) and %.0f UI quads%s%s\n\n",
               double(instances) / double(p.frames.size()), most_instances, double(quads) / double(p.frames.size()),
               o.without.empty() ? "" : "; left out: ", o.without.c_str());
-  std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms | worst minute's p95 | CPU, all threads (main thread) | triangles (into the shadow map) | draws |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("| quality | median | 95th percentile | worst | p95 / 16.7 ms | worst minute's p95 | CPU, all threads (main thread) | triangles (into the shadow map) | draws | still picture drawn (instances reused a frame) |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (int level : o.levels) {
     const level_result r = replay(*gl, p, level, o);
     o.picture_file.clear();
     const double p95 = percentile(r.ms, 0.95);
-    std::printf("| %d | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms (minute %d) | %.2f ms (%.2f ms) | %.0f (%.0f) | %.0f |\n",
+    std::printf("| %d | %.2f ms | %.2f ms | %.2f ms | %.2fx | %.2f ms (minute %d) | %.2f ms (%.2f ms) | %.0f (%.0f) | %.0f | %d times (%.0f) |\n",
                 level, percentile(r.ms, 0.5), p95, *std::max_element(r.ms.begin(), r.ms.end()), p95 / frame_budget_ms,
                 r.worst_minute_p95, r.worst_minute, r.cpu_per_frame, r.main_cpu_per_frame, r.triangles,
-                r.shadow_triangles, r.draws);
+                r.shadow_triangles, r.draws, r.still_pictures, r.still_reused);
     print_slowest(r, p, level, o.slowest);
     std::fflush(stdout);
   }

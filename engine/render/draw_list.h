@@ -77,6 +77,12 @@ struct mesh_instance {
   // `mesh`, at its own size times the model matrix.
   model_id model_mesh = 0;
   shadow_kind shadow = shadow_kind::cast;
+  // A part that stays as it is from frame to frame (the cabinet, the walls,
+  // the floor): the renderer may keep its picture and reuse it while the
+  // view stays too. Only a hint: a still instance that does change is seen
+  // changed all the same, at the cost of drawing the kept picture anew. A
+  // see-through one is drawn every frame regardless.
+  bool still = false;
 };
 
 // A straight line drawn as a ribbon that faces the camera, unlit.

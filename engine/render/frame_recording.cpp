@@ -15,6 +15,8 @@ namespace {
 
 constexpr char magic[8] = {'P', 'E', 'L', 'M', 'O', 'R', 'E', 'C'};
 constexpr std::uint32_t frame_tag = 0x4d415246;  // "FRAM"
+// The bits of an instance's flags byte.
+constexpr std::uint8_t still_flag = 1;
 // A frame claiming more than this is damaged, not large.
 constexpr std::uint32_t most_items = 1u << 22;
 
@@ -43,6 +45,7 @@ void put_mesh(std::ostream& out, const mesh_instance& m) {
   put(out, m.material.emissive);
   put(out, m.model_mesh);
   put(out, static_cast<std::uint8_t>(m.shadow));
+  put(out, static_cast<std::uint8_t>(m.still ? still_flag : 0));
 }
 
 void put_quad(std::ostream& out, const ui_quad& q) {
@@ -168,11 +171,12 @@ bool frame_recording_reader::open(const std::filesystem::path& folder, std::stri
     error = (folder / "frames.bin").string() + " is not a frame recording";
     return false;
   }
-  if (format != frame_recording_format) {
+  if (format < oldest_frame_recording_format || format > frame_recording_format) {
     error = (folder / "frames.bin").string() + " has format " + std::to_string(format) + ", this build reads " +
-            std::to_string(frame_recording_format);
+            std::to_string(oldest_frame_recording_format) + " to " + std::to_string(frame_recording_format);
     return false;
   }
+  format_ = format;
   if (!get(in_, names) || names > 255) {
     error = (folder / "frames.bin").string() + " is cut short";
     return false;
@@ -221,13 +225,15 @@ std::optional<recorded_frame> frame_recording_reader::next() {
   if (!get_count(in_, n)) return cut();
   f.scene.meshes.resize(n);
   for (mesh_instance& m : f.scene.meshes) {
-    std::uint8_t mesh = 0, shadow = 0;
+    std::uint8_t mesh = 0, shadow = 0, flags = 0;
     if (!get(in_, mesh) || mesh >= meshes_.size() || !get(in_, m.model) || !get(in_, m.colour) ||
         !get(in_, m.material.shininess) || !get(in_, m.material.emissive) || !get(in_, m.model_mesh) ||
-        !get(in_, shadow) || shadow > static_cast<std::uint8_t>(shadow_kind::contact))
+        !get(in_, shadow) || shadow > static_cast<std::uint8_t>(shadow_kind::contact) ||
+        (format_ >= 2 && (!get(in_, flags) || (flags & ~still_flag) != 0)))
       return cut();
     m.mesh = meshes_[mesh];
     m.shadow = static_cast<shadow_kind>(shadow);
+    m.still = (flags & still_flag) != 0;
   }
   if (!get_count(in_, n)) return cut();
   f.scene.lines.resize(n);

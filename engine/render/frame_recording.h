@@ -29,7 +29,10 @@
 
 namespace engine::render {
 
-inline constexpr std::uint32_t frame_recording_format = 1;
+// 2: each mesh instance carries its flags (still); 1, without them, is
+// still read, every instance then not still.
+inline constexpr std::uint32_t frame_recording_format = 2;
+inline constexpr std::uint32_t oldest_frame_recording_format = 1;
 
 // A texture a frame shows for the first time: texture-`number`.png.
 struct recorded_texture {
@@ -92,6 +95,7 @@ class frame_recording_reader {
   std::filesystem::path folder_;
   std::ifstream in_;
   std::vector<mesh_kind> meshes_;  // by the recording's mesh number
+  std::uint32_t format_ = frame_recording_format;
   std::string error_;
 };
 

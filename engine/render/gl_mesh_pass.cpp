@@ -11,6 +11,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/gl_attributes.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/render/still_picture_key.h"
 
 namespace engine::render {
 namespace {
@@ -267,8 +268,8 @@ gl_mesh_pass::lit_program* gl_mesh_pass::program_for(const quality_preset& quali
 
 gl_mesh_pass::~gl_mesh_pass() {
   for (auto& m : meshes_) {
-    const GLuint arrays[] = {m.vertex_array, m.clear_vertex_array, m.shadow_vertex_array};
-    glDeleteVertexArrays(3, arrays);
+    const GLuint arrays[] = {m.vertex_array, m.clear_vertex_array, m.shadow_vertex_array, m.still_vertex_array};
+    glDeleteVertexArrays(4, arrays);
     const GLuint buffers[] = {m.vertices, m.indices};
     glDeleteBuffers(2, buffers);
   }
@@ -289,12 +290,13 @@ int gl_mesh_pass::upload(const mesh_data& data) {
   m.instances = std::make_unique<gl_stream>();
   m.see_through = std::make_unique<gl_stream>();
   m.shadows = std::make_unique<gl_stream>();
+  m.still = std::make_unique<gl_stream>();
   // One vertex array for each instance stream: the streams keep their
   // buffers, so no array is pointed anew in a frame.
   const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
   const std::pair<GLuint*, gl_stream*> arrays[] = {
       {&m.vertex_array, m.instances.get()}, {&m.clear_vertex_array, m.see_through.get()},
-      {&m.shadow_vertex_array, m.shadows.get()}};
+      {&m.shadow_vertex_array, m.shadows.get()}, {&m.still_vertex_array, m.still.get()}};
   for (auto [array, stream] : arrays) {
     glGenVertexArrays(1, array);
     glBindVertexArray(*array);
@@ -350,11 +352,13 @@ const gl_mesh_pass::mesh_entry* gl_mesh_pass::entry_for(const mesh_instance& ins
   return nullptr;
 }
 
-void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit) {
+void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit,
+                           still_part still) {
   for (auto& m : meshes_) {
     m.batch.clear();
     m.clear_batch.clear();
     m.shadow_batch.clear();
+    m.still_batch.clear();
   }
   footprints_.clear();
   any_caster_ = false;
@@ -394,9 +398,11 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     const bool casts = instance.shadow != shadow_kind::none;
     if (!seen && !casts) continue;
     const instance_data data = data_of(instance);
-    if (seen) {
+    const bool kept = still != still_part::with_the_rest && kept_in_still_picture(instance);
+    if (seen && !(kept && still == still_part::kept)) {
       const auto level = std::size_t(level_for(entry, instance, key.depth));
-      meshes_[std::size_t(entry.slot_of_level[level])].batch.push_back(data);
+      mesh_buffers& m = meshes_[std::size_t(entry.slot_of_level[level])];
+      (kept ? m.still_batch : m.batch).push_back(data);
     }
     if (!casts) continue;
     const auto coarsest = std::size_t(mesh_detail_count - 1);
@@ -422,6 +428,7 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     if (!m.batch.empty()) m.instances->upload(GL_ARRAY_BUFFER, m.batch);
     if (!m.clear_batch.empty()) m.see_through->upload(GL_ARRAY_BUFFER, m.clear_batch);
     if (!m.shadow_batch.empty()) m.shadows->upload(GL_ARRAY_BUFFER, m.shadow_batch);
+    if (!m.still_batch.empty()) m.still->upload(GL_ARRAY_BUFFER, m.still_batch);
   }
 }
 
@@ -483,15 +490,26 @@ bool gl_mesh_pass::use_program(const scene_draw_list& scene, const glm::mat4& vi
 void gl_mesh_pass::draw(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
                         const gl_shadow_map* shadow, const glm::mat4& light_view_projection, frame_stats& stats) {
   if (!use_program(scene, view_projection, quality, shadow, light_view_projection)) return;
-  for (auto& m : meshes_) {
-    if (m.batch.empty()) continue;
-    glBindVertexArray(m.vertex_array);
-    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(m.batch.size()));
-    stats.mesh_draw_calls += 1;
-    stats.mesh_instances += int(m.batch.size());
-    stats.triangles += m.triangles * int(m.batch.size());
-  }
+  draw_batches(&mesh_buffers::batch, &mesh_buffers::vertex_array, stats);
+}
 
+void gl_mesh_pass::draw_still(const scene_draw_list& scene, const glm::mat4& view_projection,
+                              const quality_preset& quality, frame_stats& stats) {
+  if (!use_program(scene, view_projection, quality, nullptr, glm::mat4(1.0f))) return;
+  draw_batches(&mesh_buffers::still_batch, &mesh_buffers::still_vertex_array, stats);
+}
+
+void gl_mesh_pass::draw_batches(std::vector<instance_data> mesh_buffers::*batch, GLuint mesh_buffers::*vertex_array,
+                                frame_stats& stats) {
+  for (auto& m : meshes_) {
+    const std::vector<instance_data>& instances = m.*batch;
+    if (instances.empty()) continue;
+    glBindVertexArray(m.*vertex_array);
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size()));
+    stats.mesh_draw_calls += 1;
+    stats.mesh_instances += int(instances.size());
+    stats.triangles += m.triangles * int(instances.size());
+  }
   glBindVertexArray(0);
 }
 

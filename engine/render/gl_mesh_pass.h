@@ -46,11 +46,17 @@ class gl_mesh_pass {
   // The model's levels go to the GPU; its id for mesh_instance::model_mesh.
   model_id add_model(const model_data& model);
 
+  // What becomes of the still opaque instances (still_picture_key.h) in a
+  // frame: drawn with the rest, drawn apart (draw_still, into the kept
+  // picture), or not drawn at all, the kept picture showing them. Their
+  // contact shadows and shadow casting are the same either way.
+  enum class still_part : std::uint8_t { with_the_rest, apart, kept };
   // Sorts this frame's instances into their draws and uploads them.
   // `pixels_per_unit`: how many of the target's pixels a length of one
   // across the view covers at a depth of one (the projection's vertical
   // scale times half the target's height).
-  void prepare(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit);
+  void prepare(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit,
+               still_part still = still_part::with_the_rest);
   // The casters into `shadows` (bound and cleared by it); leaves its
   // framebuffer bound. Returns the light's view-projection, or nullopt
   // when nothing casts.
@@ -60,6 +66,9 @@ class gl_mesh_pass {
   // with, when the quality has one.
   void draw(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
             const gl_shadow_map* shadow, const glm::mat4& light_view_projection, frame_stats& stats);
+  // The still instances prepared apart; the same arguments.
+  void draw_still(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
+                  frame_stats& stats);
   // The see-through meshes, over everything drawn; the same arguments.
   void draw_see_through(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
                         const gl_shadow_map* shadow, const glm::mat4& light_view_projection, frame_stats& stats);
@@ -88,6 +97,9 @@ class gl_mesh_pass {
     // This frame's opaque instances, nearest first; reused.
     std::vector<instance_data> batch;
     std::vector<instance_data> clear_batch;  // see-through, furthest first
+    std::vector<instance_data> still_batch;  // prepared apart, nearest first
+    GLuint still_vertex_array = 0;
+    std::unique_ptr<gl_stream> still;
     // The shadow casters drawn with this mesh into the shadow map: every
     // caster at its coarsest level, which a map's texels cannot tell from
     // the finest.
@@ -124,6 +136,9 @@ class gl_mesh_pass {
   void upload_shapes();
   int upload(const mesh_data& data);
   const mesh_entry* entry_for(const mesh_instance& instance) const;
+  // Draws one batch of every mesh with the bound program.
+  void draw_batches(std::vector<instance_data> mesh_buffers::*batch, GLuint mesh_buffers::*vertex_array,
+                    frame_stats& stats);
 
   std::array<std::unique_ptr<lit_program>, 16> programs_;
   gl_program depth_only_;

@@ -8,6 +8,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/rows_in_view.h"
 #include "engine/render/shader_warm_up.h"
+#include "engine/render/still_picture_key.h"
 
 #ifdef PELMO_GLES
 #include <emscripten.h>
@@ -57,13 +58,17 @@ std::unique_ptr<gl_renderer> gl_renderer::create(window& target, const gl_option
            gl_scene_target::create(),
            gl_backdrop_pass::create(),
            gl_contact_shadow_pass::create(),
-           software_presets ? nullptr : gl_shadow_map::create(options.shadow_map_size)};
-  if (!p.meshes || !p.lines || !p.ui || !p.scene_target || !p.backdrop || !p.contact_shadows) return nullptr;
+           software_presets ? nullptr : gl_shadow_map::create(options.shadow_map_size),
+           options.keep_still_picture ? gl_still_picture::create(options.still_picture_restore) : nullptr};
+  if (!p.meshes || !p.lines || !p.ui || !p.scene_target || !p.backdrop || !p.contact_shadows ||
+      (options.keep_still_picture && !p.still_picture))
+    return nullptr;
   return std::unique_ptr<gl_renderer>(
-      new gl_renderer(target, software, multisample, software_presets, std::move(p)));
+      new gl_renderer(target, software, multisample, software_presets, options.still_picture_restore, std::move(p)));
 }
 
-gl_renderer::gl_renderer(window& target, bool software, bool multisample, bool software_presets, passes p)
+gl_renderer::gl_renderer(window& target, bool software, bool multisample, bool software_presets,
+                         still_restore restore, passes p)
     : window_(target),
       meshes_(std::move(p.meshes)),
       lines_(std::move(p.lines)),
@@ -72,6 +77,8 @@ gl_renderer::gl_renderer(window& target, bool software, bool multisample, bool s
       backdrop_(std::move(p.backdrop)),
       contact_shadows_(std::move(p.contact_shadows)),
       shadow_map_(std::move(p.shadow_map)),
+      still_picture_(std::move(p.still_picture)),
+      still_restore_(restore),
       software_(software),
       software_presets_(software_presets),
       multisample_(multisample) {
@@ -129,32 +136,52 @@ void gl_renderer::draw_scene(const scene_draw_list& scene, std::span<const ui_qu
   // Sizes on the picture are counted in the 3D target's pixels, so a
   // quality that draws fewer pixels also draws fewer triangles.
   const float pixels_per_unit = projection[1][1] * float(scene_target_->size().y) * 0.5f;
-  meshes_->prepare(scene, view_projection, pixels_per_unit);
+  const bool shadow_map = preset.shadow_map && shadow_map_;
+  std::uint64_t still_key = 0;
+  const gl_mesh_pass::still_part still = still_part_for(scene, preset, shadow_map, still_key);
+  meshes_->prepare(scene, view_projection, pixels_per_unit, still);
   // The shadow map first, into its own buffer.
   std::optional<glm::mat4> light_view_projection;
-  if (preset.shadow_map && shadow_map_) light_view_projection = meshes_->draw_shadow_map(scene, *shadow_map_, stats_);
+  if (shadow_map) light_view_projection = meshes_->draw_shadow_map(scene, *shadow_map_, stats_);
   const gl_shadow_map* shadows = light_view_projection ? shadow_map_.get() : nullptr;
   const glm::mat4 light = light_view_projection.value_or(glm::mat4(1.0f));
+  if (still == gl_mesh_pass::still_part::apart) {
+    // The whole picture, whatever rows the UI hides this frame, so that
+    // those may change without drawing it anew.
+    still_picture_->begin_drawing(clear_colour_);
+    meshes_->draw_still(scene, view_projection, preset, stats_);
+    if (scene.background) backdrop_->draw(*scene.background);
+    still_picture_->kept(still_key);
+    stats_.still_pictures_drawn = 1;
+  }
 
   scene_target_->begin_drawing(clear_colour_, area_.origin);
   // Rows the UI will hide are left out of every pass below (they keep the
   // clear colour), the copy to the window included.
   const row_range rows = rows_in_view(drawn_over, viewport_);
   const bool cut = rows != row_range{0, viewport_.y};
+  // The target's rows drawn, from the bottom.
+  int first = 0, end = scene_target_->size().y;
   if (cut) {
     const glm::ivec2 target = scene_target_->size();
     const float scale = float(target.y) / float(viewport_.y);
     // A picture stretched to the window blends each row with its
     // neighbours: one more row each side keeps the edge rows' colour.
     const int margin = scene_target_->direct() ? 0 : 1;
-    const int first = std::max(0, int(std::floor(float(rows.first) * scale)) - margin);
-    const int end = std::min(target.y, int(std::ceil(float(rows.end) * scale)) + margin);
-    const glm::ivec2 at = scene_target_->direct() ? area_.origin : glm::ivec2(0);
+    first = std::max(0, int(std::floor(float(rows.first) * scale)) - margin);
+    end = std::max(first, std::min(target.y, int(std::ceil(float(rows.end) * scale)) + margin));
+  }
+  const glm::ivec2 at = scene_target_->direct() ? area_.origin : glm::ivec2(0);
+  const bool reused = still != gl_mesh_pass::still_part::with_the_rest;
+  if (reused) still_picture_->put_back(at, first, end);
+  if (cut) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(at.x, at.y + first, target.x, std::max(0, end - first));
+    glScissor(at.x, at.y + first, scene_target_->size().x, end - first);
   }
   meshes_->draw(scene, view_projection, preset, shadows, light, stats_);
-  if (scene.background) backdrop_->draw(*scene.background);
+  // The backdrop fills only what no mesh covers, so it is in the kept
+  // picture with the still parts.
+  if (scene.background && !reused) backdrop_->draw(*scene.background);
   // Without a shadow map this frame (the lower levels, or a driver that
   // refused one), a soft patch under each body instead.
   if (!shadows) contact_shadows_->draw(meshes_->footprints(), view_projection, stats_);
@@ -165,6 +192,25 @@ void gl_renderer::draw_scene(const scene_draw_list& scene, std::span<const ui_qu
   glDisable(GL_CULL_FACE);
   if (cut) glDisable(GL_SCISSOR_TEST);
   scene_target_->copy_to_window(viewport_, area_.origin, rows.first, rows.end);
+}
+
+gl_mesh_pass::still_part gl_renderer::still_part_for(const scene_draw_list& scene, const quality_preset& preset,
+                                                     bool shadow_map, std::uint64_t& key) {
+  using still_part = gl_mesh_pass::still_part;
+  // Only where the kept picture is exact: without a shadow map (a moving
+  // body's shadow falls on the still parts) and without samples (the kept
+  // picture has one a pixel); and only where there is something to keep.
+  if (!still_picture_ || shadow_map || scene_target_->samples() != 0) return still_part::with_the_rest;
+  const auto kept = std::count_if(scene.meshes.begin(), scene.meshes.end(), kept_in_still_picture);
+  if (kept == 0 || !still_picture_->prepare(scene_target_->size(), scene_target_->framebuffer()))
+    return still_part::with_the_rest;
+  // Put back by drawing, the kept picture saves a software rasteriser
+  // nothing (docs/performance.md), unless that is asked for.
+  if (software_ && still_restore_ == still_restore::copy && !still_picture_->copies()) return still_part::with_the_rest;
+  key = still_picture_key(scene, preset, scene_target_->size(), viewport_, clear_colour_);
+  if (still_picture_->stale(key)) return still_part::apart;
+  stats_.still_instances_reused = int(kept);
+  return still_part::kept;
 }
 
 void gl_renderer::draw_ui(std::span<const ui_quad> quads) {
@@ -260,5 +306,12 @@ texture_id gl_renderer::create_texture(const rgba_image& image, texture_use use)
 }
 
 void gl_renderer::destroy_texture(texture_id texture) { textures_.destroy(texture); }
+
+model_id gl_renderer::add_model(const model_data& model) {
+  // An instance may have named the model before it was known, and was not
+  // drawn: the kept picture lacks it.
+  if (still_picture_) still_picture_->forget();
+  return meshes_->add_model(model);
+}
 
 }  // namespace engine::render

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/render/gl_mesh_pass.h"
 #include "engine/render/gl_scene_target.h"
 #include "engine/render/gl_shadow_map.h"
+#include "engine/render/gl_still_picture.h"
 #include "engine/render/gl_textures.h"
 #include "engine/render/gl_ui_pass.h"
 #include "engine/render/quality.h"
@@ -37,6 +39,14 @@ struct gl_options {
   bool full_look_in_software = false;
   // The shadow map's side in texels (at the highest quality level).
   int shadow_map_size = 1024;
+  // Keeps the picture of the still instances and reuses it while the view
+  // stays (gl_still_picture.h), where no shadow map is drawn; off, every
+  // mesh is drawn every frame (to compare the two).
+  bool keep_still_picture = true;
+  // How it is put back (gl_still_picture.h). Where it cannot be copied, a
+  // software rasteriser draws every mesh instead, unless `draw` is asked
+  // for.
+  still_restore still_picture_restore = still_restore::copy;
 };
 
 class gl_renderer final : public renderer {
@@ -63,7 +73,7 @@ class gl_renderer final : public renderer {
 
   texture_id create_texture(const rgba_image& image, texture_use use) override;
   void destroy_texture(texture_id texture) override;
-  model_id add_model(const model_data& model) override { return meshes_->add_model(model); }
+  model_id add_model(const model_data& model) override;
 
  private:
   struct passes {
@@ -74,9 +84,15 @@ class gl_renderer final : public renderer {
     std::unique_ptr<gl_backdrop_pass> backdrop;
     std::unique_ptr<gl_contact_shadow_pass> contact_shadows;
     std::unique_ptr<gl_shadow_map> shadow_map;  // nullptr where the driver refuses one
+    std::unique_ptr<gl_still_picture> still_picture;  // nullptr when not kept
   };
-  gl_renderer(window& target, bool software, bool multisample, bool software_presets, passes p);
+  gl_renderer(window& target, bool software, bool multisample, bool software_presets, still_restore restore,
+              passes p);
   void report_gl_errors();
+  // What becomes of the still instances this frame (gl_mesh_pass.h), and
+  // the key of their picture where it is kept.
+  gl_mesh_pass::still_part still_part_for(const scene_draw_list& scene, const quality_preset& preset, bool shadow_map,
+                                          std::uint64_t& key);
   void keep_one_frame_in_flight();
   // Presents the frame that end_frame left drawing, if any.
   void present_last_frame();
@@ -89,6 +105,8 @@ class gl_renderer final : public renderer {
   std::unique_ptr<gl_backdrop_pass> backdrop_;
   std::unique_ptr<gl_contact_shadow_pass> contact_shadows_;
   std::unique_ptr<gl_shadow_map> shadow_map_;
+  std::unique_ptr<gl_still_picture> still_picture_;
+  still_restore still_restore_ = still_restore::copy;
   gl_textures textures_;
   // The texture states still to meet (shader_warm_up.h), drawn a few a frame
   // from the first; empty on a GPU.

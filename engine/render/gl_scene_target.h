@@ -43,6 +43,9 @@ class gl_scene_target {
   glm::ivec2 size() const { return size_; }
   // Drawn straight into the window's buffer, at the picture's origin there.
   bool direct() const { return framebuffer_ == 0; }
+  int samples() const { return samples_; }
+  // The framebuffer it draws into (0: the window's).
+  GLuint framebuffer() const { return framebuffer_; }
 
  private:
   gl_scene_target(gl_program present, bool window_has_depth);

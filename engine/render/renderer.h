@@ -32,6 +32,10 @@ struct frame_stats {
   int triangles = 0;        // of meshes and lines
   int ui_draw_calls = 0;    // one per run of quads sharing a texture and its sampling (or plain)
   int ui_quads = 0;
+  // The still instances' kept picture (gl_still_picture.h): drawn anew
+  // this frame (0 or 1), and the instances it showed without drawing them.
+  int still_pictures_drawn = 0;
+  int still_instances_reused = 0;
 };
 
 class renderer {

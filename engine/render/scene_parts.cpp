@@ -72,7 +72,7 @@ bool collect_scene(const world& w, scene_draw_list& out, const model_lookup& mod
         glm::mat4 model = glm::translate((pose ? pose : o)->world_matrix(), m->offset);
         const model_id drawn = m->model_in(models);
         model = glm::scale(model, drawn ? m->model_size : m->size);
-        out.meshes.push_back({m->mesh.kind, model, m->colour, {m->shininess, m->emissive}, drawn, m->shadow.kind});
+        out.meshes.push_back({m->mesh.kind, model, m->colour, {m->shininess, m->emissive}, drawn, m->shadow.kind, m->still});
       } else if (auto* l = dynamic_cast<line_renderer*>(part)) {
         out.lines.push_back({l->start(), l->end(), l->width, l->colour});
       } else if (auto* cam = dynamic_cast<camera*>(part); cam && !have_camera) {

@@ -114,6 +114,7 @@ class mesh_renderer : public component, public colour_target {
   std::string model;
   glm::vec3 model_size{1.0f};
   shadow_name shadow;
+  bool still = false;  // mesh_instance::still
   object_ref drawn_at;
   void describe(fields& f) override {
     f("mesh", mesh);
@@ -125,6 +126,7 @@ class mesh_renderer : public component, public colour_target {
     f("model", model);
     f("model_size", model_size);
     f("shadow", shadow);
+    f("still", still);
     f("drawn_at", drawn_at);
   }
   void set_colour(glm::vec4 rgba) override { colour = rgba; }

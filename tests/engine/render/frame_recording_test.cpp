@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/frame_recording.h"
@@ -38,6 +40,7 @@ recorded_frame busy_frame(double t) {
   mesh_instance candy{mesh_kind::wrapped_candy, glm::mat4(2.0f), {0.2f, 0.9f, 0.4f, 0.5f}, {8.0f, 0.75f}, 3,
                       shadow_kind::contact};
   coin.shadow = shadow_kind::none;
+  candy.still = true;
   f.scene.meshes = {coin, candy};
   f.scene.lines = {{{0.0f, 1.0f, 2.0f}, {3.0f, 1.0f, 2.0f}, 0.08f, {0.5f, 0.5f, 0.6f, 1.0f}}};
   ui_quad label;
@@ -86,6 +89,7 @@ void expect_same(const recorded_frame& a, const recorded_frame& b) {
     EXPECT_EQ(a.scene.meshes[i].material.emissive, b.scene.meshes[i].material.emissive);
     EXPECT_EQ(a.scene.meshes[i].model_mesh, b.scene.meshes[i].model_mesh);
     EXPECT_EQ(a.scene.meshes[i].shadow, b.scene.meshes[i].shadow);
+    EXPECT_EQ(a.scene.meshes[i].still, b.scene.meshes[i].still);
   }
   ASSERT_EQ(a.scene.lines.size(), b.scene.lines.size());
   for (std::size_t i = 0; i < a.scene.lines.size(); ++i) {
@@ -148,6 +152,48 @@ TEST(frame_recording, frames_and_textures_read_back_as_written) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 3);
   EXPECT_EQ(image->pixel(2, 1), glm::u8vec4(200, 0, 0, 128));
+  std::filesystem::remove_all(folder);
+}
+
+// Recordings made before instances carried flags are still replayed, every
+// instance then drawn afresh each frame. Made here from a recording of one
+// still instance by taking out its flags byte (the last of the instance,
+// before the four empty counts) and writing the old format number.
+TEST(frame_recording, a_recording_from_before_instance_flags_reads_with_nothing_still) {
+  const auto folder = fresh_folder("format-1");
+  recorded_frame f = busy_frame(3.0);
+  f.scene.meshes.resize(2);
+  f.scene.meshes.erase(f.scene.meshes.begin());  // the candy, which is still
+  f.scene.lines.clear();
+  f.quads.clear();
+  f.new_textures.clear();
+  f.new_models.clear();
+  {
+    frame_recording_writer w;
+    ASSERT_TRUE(w.open(folder));
+    ASSERT_TRUE(w.write_frame(f));
+  }
+  const auto file = folder / "frames.bin";
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t flags_at = bytes.size() - 4 * 4 - 1;
+  ASSERT_EQ(bytes[flags_at], '\x01');
+  bytes.erase(flags_at, 1);
+  bytes[8] = '\x01';
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+  frame_recording_reader r;
+  std::string error;
+  ASSERT_TRUE(r.open(folder, error)) << error;
+  auto read = r.next();
+  ASSERT_TRUE(read) << r.error();
+  f.scene.meshes[0].still = false;
+  expect_same(f, *read);
+  EXPECT_FALSE(r.next());
+  EXPECT_EQ(r.error(), "");
   std::filesystem::remove_all(folder);
 }
 

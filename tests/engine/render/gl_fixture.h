@@ -50,7 +50,9 @@ class gl_test : public ::testing::Test {
   // one was not.
   static void use_renderer(const engine::render::gl_options& options) {
     if (options.multisample_in_software == options_.multisample_in_software &&
-        options.full_look_in_software == options_.full_look_in_software)
+        options.full_look_in_software == options_.full_look_in_software &&
+        options.keep_still_picture == options_.keep_still_picture &&
+        options.still_picture_restore == options_.still_picture_restore)
       return;
     gl_.reset();
     gl_ = engine::render::gl_renderer::create(*window_, options);

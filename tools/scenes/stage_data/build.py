@@ -44,8 +44,10 @@ def body(mass, **extra):
     return b
 
 
-def wall(name, position, size, colour, **extra):
-    return obj(name, position, components=[box(size), mesh("box", colour, size)], **extra)
+def wall(name, position, size, colour, still=False, **extra):
+    """A box that collides and is drawn; `still`: it never moves (mesh_renderer.still)."""
+    drawn = mesh("box", colour, size, still=True) if still else mesh("box", colour, size)
+    return obj(name, position, components=[box(size), drawn], **extra)
 
 
 def clip(name, duration, tracks, events=(), trigger=None):

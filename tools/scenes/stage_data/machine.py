@@ -120,7 +120,7 @@ def scheme(stage):
 def bulbs(name, y, z, half_width, count, colour):
     """A row of lit bulbs along the marquee."""
     return [obj(f"{name}{i}", [round(-half_width + 2 * half_width * i / (count - 1), 3), y, z],
-                components=[mesh("sphere", colour, [0.16, 0.16, 0.16], emissive=0.85, shadow="none")])
+                components=[mesh("sphere", colour, [0.16, 0.16, 0.16], emissive=0.85, shadow="none", still=True)])
             for i in range(count)]
 
 
@@ -140,12 +140,12 @@ def marquee(stage, colours, big):
     # a little above the plate's middle: the top of the back wall hides the
     # plate's lowest tenth.
     digit_size = round((plate[1] - 2 * DIGIT_MARGIN) / DIGIT_HEIGHT, 3)
-    sign = obj("marquee", [0, y, z], components=[mesh("rounded_bar", colours["cabinet"], [width, height, 0.3], shininess=64)],
+    sign = obj("marquee", [0, y, z], components=[mesh("rounded_bar", colours["cabinet"], [width, height, 0.3], shininess=64, still=True)],
                children=[obj("plate", [0, 0, 0.16], components=[
-                   mesh("rounded_bar", (0.12, 0.08, 0.16), plate + [0.04], emissive=0.3)]),
+                   mesh("rounded_bar", (0.12, 0.08, 0.16), plate + [0.04], emissive=0.3, still=True)]),
                    obj("number", [0, 0.05, 0.2], components=[
                        mesh("box", (1.0, 0.97, 0.85), [0.5, 0.9, 0.1], model=f"digit_{stage}",
-                            model_size=[digit_size] * 3, emissive=1.0, shadow="none")])])
+                            model_size=[digit_size] * 3, emissive=1.0, shadow="none", still=True)])])
     rows = bulbs("bulb_top_", y + height / 2 - 0.12, z + 0.2, width / 2 - 0.2, 13 if big else 11, (1.0, 0.95, 0.7))
     rows += bulbs("bulb_low_", y - height / 2 + 0.12, z + 0.2, width / 2 - 0.2, 13 if big else 11, colours["trim"])
     return [sign] + rows
@@ -165,15 +165,15 @@ def cabinet_looks(stage):
     for side, sign in (("left", -1), ("right", 1)):
         x = sign * (WIDTH / 2 + 0.5 + side_w / 2)
         parts.append(obj(f"side_{side}", [x, 0.15, zc - 0.3], components=[
-            mesh("rounded_bar", c["cabinet"], [side_w, 6.3 if big else 5.7, depth + 1.2], shininess=48)]))
+            mesh("rounded_bar", c["cabinet"], [side_w, 6.3 if big else 5.7, depth + 1.2], shininess=48, still=True)]))
         parts.append(obj(f"trim_{side}", [sign * (WIDTH / 2 + 0.25), 2.35, zc],
-                         components=[mesh("rounded_bar", c["trim"], [0.62, 0.12, depth + 0.1], shininess=96)]))
+                         components=[mesh("rounded_bar", c["trim"], [0.62, 0.12, depth + 0.1], shininess=96, still=True)]))
     parts.append(obj("front_panel", [0, -1.75, FIELD_Z[1] + 0.95], components=[
-        mesh("rounded_bar", c["cabinet"], [WIDTH + 1.0 + 2 * side_w, 2.6, 0.3], shininess=48)]))
+        mesh("rounded_bar", c["cabinet"], [WIDTH + 1.0 + 2 * side_w, 2.6, 0.3], shininess=48, still=True)]))
     parts.append(obj("back_face", [0, 1.4, FIELD_Z[0] - 0.25],
-                     components=[mesh("box", c["back"], [WIDTH + 1.0, 3.4, 0.5], shininess=16)]))
+                     components=[mesh("box", c["back"], [WIDTH + 1.0, 3.4, 0.5], shininess=16, still=True)]))
     parts.append(obj("tray_basin", [0, -1.0, FIELD_Z[1] + 0.45],
-                     components=[mesh("cup", c["tray"], [2 * TRAY_HALF, 0.5, 1.3], shininess=64)]))
+                     components=[mesh("cup", c["tray"], [2 * TRAY_HALF, 0.5, 1.3], shininess=64, still=True)]))
     parts.append(obj("pusher_skin", components=[
         mesh("rounded_bar", c["pusher"], [WIDTH - 0.1, 0.5, 2.4], shininess=96, drawn_at="machine/pusher"),
         ]))
@@ -292,7 +292,7 @@ def corner_guards(trim, left=True, right=True):
                              rotation=[0, sign * angle, 0],
                              # A body that never moves, for its smooth face: what it stops slides along it.
                              components=[{"type": "rigid_body", "kinematic": True, "friction": 0.05}, box(size),
-                                         mesh("rounded_bar", trim, size, shininess=64)]))
+                                         mesh("rounded_bar", trim, size, shininess=64, still=True)]))
     return rails
 
 
@@ -524,9 +524,9 @@ def arm(ui):
         obj("whoosh", components=[{"type": "koukaon", "tore3": "slide2"}])])
     post_height = ARM_HINGE[1] - 2.3
     posts = [obj(f"arm_post_{side}", [x, 2.3 + post_height / 2, ARM_HINGE[2]],
-                 components=[mesh("box", STEEL, [0.2, post_height, 0.2])])
+                 components=[mesh("box", STEEL, [0.2, post_height, 0.2], still=True)])
              for side, x in (("left", -WIDTH / 2 - 0.25), ("right", WIDTH / 2 + 0.25))]
-    axle = obj("arm_axle", ARM_HINGE, rotation=[0, 0, 90], components=[mesh("cylinder", STEEL, [0.14, WIDTH + 0.5, 0.14])])
+    axle = obj("arm_axle", ARM_HINGE, rotation=[0, 0, 90], components=[mesh("cylinder", STEEL, [0.14, WIDTH + 0.5, 0.14], still=True)])
     return [swinging, axle] + posts
 
 
@@ -541,7 +541,7 @@ def feed_pipe(x, z, lean=0.0):
     else:
         turn, run, middle = 0, length, 0
     return obj("pipe", [middle, 0.82, -length / 2], rotation=[90, turn, 0],
-               components=[mesh("cylinder", STEEL, [0.16, run, 0.16], shininess=96)])
+               components=[mesh("cylinder", STEEL, [0.16, run, 0.16], shininess=96, still=True)])
 
 
 COIN_CLINKS = ["coin_drop1", "coin_drop2", "coin_drop3"]
@@ -564,9 +564,9 @@ def scraper():
     bottom = PUSHER["at"][1] + PUSHER["size"][1] / 2 + 0.02
     return obj("scraper", [0, bottom + size[1] / 2, (SCRAPER_FRONT + back) / 2], tag="machine",
                note="Over the back of the pusher plate, which slides under it: it holds back the coins on the plate.",
-               components=[box(size), mesh("box", STEEL, size, shininess=64)],
+               components=[box(size), mesh("box", STEEL, size, shininess=64, still=True)],
                children=[obj("slot", [0, -0.25, size[2] / 2 + 0.01], note="Where the hopper's coins come out.",
-                             components=[mesh("box", (0.15, 0.15, 0.18), [WIDTH - 1.0, 0.12, 0.02])])])
+                             components=[mesh("box", (0.15, 0.15, 0.18), [WIDTH - 1.0, 0.12, 0.02], still=True)])])
 
 
 def drain(name, position, size, colour=None, clink=False):
@@ -576,7 +576,7 @@ def drain(name, position, size, colour=None, clink=False):
     if clink:
         parts += [{"type": "sound_source", "volume": 0.5}, {"type": "coin_chime", "clips": COIN_CLINKS, "tama": name}]
     if colour:
-        parts.append(mesh("box", colour, [size[0], 0.1, size[2]]))
+        parts.append(mesh("box", colour, [size[0], 0.1, size[2]], still=True))
     return obj(name, position, components=parts)
 
 
@@ -612,8 +612,8 @@ def cabinet(ui):
         obj("room", note="The arcade the machine stands in: a warm wall behind it and a carpet under it.",
             components=[{"type": "backdrop", "top": [0.16, 0.1, 0.26], "bottom": [0.42, 0.2, 0.34]}],
             children=[obj("carpet", [0, -3.1, -1.0], components=[
-                mesh("box", (0.28, 0.14, 0.3), [40, 0.2, 40], shininess=4, shadow="none")])]),
-        wall("field", [0, -0.25, zc], [WIDTH + 1.0, 0.5, depth], (0.92, 0.9, 0.86), tag="machine"),
+                mesh("box", (0.28, 0.14, 0.3), [40, 0.2, 40], shininess=4, shadow="none", still=True)])]),
+        wall("field", [0, -0.25, zc], [WIDTH + 1.0, 0.5, depth], (0.92, 0.9, 0.86), still=True, tag="machine"),
         # Glass: see-through, so the side view shows the field.
         wall("wall_left", [-WIDTH / 2 - 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), tag="machine"),
         wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), tag="machine"),
@@ -623,7 +623,7 @@ def cabinet(ui):
             components=[{"type": "rigid_body", "mass": 20, "kinematic": True, "friction": 0.3},
                         box(PUSHER["size"]), {"type": "PusherScript"}]),
         scraper(),
-        obj("ledge", [0, -0.02, FIELD_Z[1] - 0.05], components=[mesh("box", (0.85, 0.7, 0.3), [WIDTH + 1.0, 0.08, 0.12], shininess=96)]),
+        obj("ledge", [0, -0.02, FIELD_Z[1] - 0.05], components=[mesh("box", (0.85, 0.7, 0.3), [WIDTH + 1.0, 0.08, 0.12], shininess=96, still=True)]),
         obj("tray", [0, TRAY_ZONE["y"], TRAY_ZONE["z"]], tag="tray",
             note="Counts what falls over the ledge between the gutters.",
             components=[box([2 * TRAY_HALF, TRAY_ZONE["height"], TRAY_ZONE["depth"]], trigger=True), {"type": "sound_source", "volume": 0.8},
@@ -639,11 +639,11 @@ def cabinet(ui):
         drain("tray_drain", [0, -2.9, FIELD_Z[1] + 1.0], [2 * TRAY_HALF, 0.4, 1.8]),
         obj("feeder", [0.3, 3.0, -0.6], note="The regular feeder: a hopper fed by a pipe from the back of the cabinet.",
             components=[{"type": "test"}, mesh("cup", (0.85, 0.9, 1.0), [0.6, 0.4, 0.6], offset=[0, 0.55, 0], model="hopper",
-                                               model_size=[0.8, 0.8, 0.8], shininess=96)],
+                                               model_size=[0.8, 0.8, 0.8], shininess=96, still=True)],
             children=[feed_pipe(0.3, -0.6, lean=1.0)]),
         obj("special_feeder", [-1.6, 3.0, -0.8], note="The special feeder: a gold hopper fed the same way.",
             components=[{"type": "test1"}, mesh("cup", GOLD, [0.5, 0.35, 0.5], offset=[0, 0.5, 0], model="hopper",
-                                                model_size=[0.65, 0.65, 0.65], shininess=96)],
+                                                model_size=[0.65, 0.65, 0.65], shininess=96, still=True)],
             children=[feed_pipe(-1.6, -0.8)]),
         unlock_fx(),
         *arm(ui),

@@ -1,0 +1,30 @@
+// What the kept picture of a scene's still instances (gl_still_picture.h)
+// depends on, folded into one number: the view, the light, the backdrop,
+// the clear colour, the quality preset, the picture's size, and every
+// opaque still instance in order. Two frames with the same number draw
+// the same still picture; anything else in the frame (the moving
+// instances, the glass, the lines, the rows the UI hides) leaves it as it
+// is. Compared each frame, so it is cheap: about 60 instances in a
+// machine.
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/quality.h"
+
+namespace engine::render {
+
+// An instance that the kept picture holds: still and opaque (see-through
+// ones are drawn over everything each frame).
+bool kept_in_still_picture(const mesh_instance& instance);
+
+// `size`: the picture's pixels; `view_size`: the window's area it fills,
+// whose shape the projection takes.
+std::uint64_t still_picture_key(const scene_draw_list& scene, const quality_preset& preset, glm::ivec2 size,
+                                glm::ivec2 view_size, glm::vec4 clear_colour);
+
+}  // namespace engine::render
