@@ -16,9 +16,11 @@ void main() {
 }
 )";
 
+// The depth read in full (OpenGL ES reads a texture at low precision
+// unless told).
 constexpr const char* fragment_source = R"(
 uniform sampler2D u_colour;
-uniform sampler2D u_depth;
+uniform highp sampler2D u_depth;
 uniform ivec2 u_origin;
 out vec4 o_colour;
 void main() {
@@ -42,6 +44,10 @@ GLuint make_texture(GLint format, GLenum layout, GLenum type, glm::ivec2 size) {
 }
 
 }  // namespace
+
+gl_still_picture::shader_sources gl_still_picture::put_back_shader_sources() {
+  return {vertex_source, fragment_source};
+}
 
 std::unique_ptr<gl_still_picture> gl_still_picture::create(still_restore restore) {
   auto program = gl_program::build("still picture", vertex_source, fragment_source);
@@ -130,13 +136,9 @@ bool gl_still_picture::prepare(glm::ivec2 size, GLuint target) {
   const GLenum like_target = restore_ == still_restore::copy ? depth_format_of(target) : 0;
   copies_ = like_target != 0;
   const GLenum depth_format = copies_ ? like_target : GL_DEPTH_COMPONENT24;
-#ifdef PELMO_GLES
+  // As the 3D target's own picture is made (gl_scene_target.cpp), so that
+  // a software rasteriser copies one into the other as memory.
   colour_ = make_texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, size);
-#else
-  // Laid out as a window's colour usually is (blue first), so that a
-  // software rasteriser copies the memory as it is rather than drawing.
-  colour_ = make_texture(GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, size);
-#endif
   depth_ = make_texture(GLint(depth_format), GL_DEPTH_COMPONENT, depth_type_of(depth_format), size);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -31,6 +31,13 @@ class gl_still_picture {
  public:
   // nullptr, logged, if its shaders do not build.
   static std::unique_ptr<gl_still_picture> create(still_restore restore = still_restore::copy);
+  // The shaders that put the picture back by drawing, without the version
+  // line (gl_program adds it): to check elsewhere.
+  struct shader_sources {
+    const char* vertex;
+    const char* fragment;
+  };
+  static shader_sources put_back_shader_sources();
   ~gl_still_picture();
   gl_still_picture(const gl_still_picture&) = delete;
   gl_still_picture& operator=(const gl_still_picture&) = delete;

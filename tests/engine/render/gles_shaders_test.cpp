@@ -16,6 +16,7 @@
 
 #include "engine/render/gl_mesh_pass.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_still_picture.h"
 #include "engine/render/quality.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string compile_errors(const fs::path& file, const std::string& source) {
   return status == 0 ? std::string() : out.empty() ? "exit status " + std::to_string(status) : out;
 }
 
-TEST(gles_shaders, every_presets_mesh_shaders_compile_as_glsl_es_300) {
+TEST(gles_shaders, every_presets_mesh_shaders_and_the_still_picture_compile_as_glsl_es_300) {
   ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
       << "glslangValidator is missing (Debian's glslang-tools; scripts/setup installs it)";
   const fs::path dir = fs::temp_directory_path() / ("pelmo_gles_" + std::to_string(::getpid()));
@@ -53,6 +54,11 @@ TEST(gles_shaders, every_presets_mesh_shaders_compile_as_glsl_es_300) {
       EXPECT_EQ(compile_errors(dir / (name + ".vert"), sources.vertex), "") << name << " vertex shader";
       EXPECT_EQ(compile_errors(dir / (name + ".frag"), sources.fragment), "") << name << " fragment shader";
     }
+  // What puts the kept still picture back where it cannot be copied (the
+  // browser's page).
+  const auto still = gl_still_picture::put_back_shader_sources();
+  EXPECT_EQ(compile_errors(dir / "still.vert", still.vertex), "") << "still picture vertex shader";
+  EXPECT_EQ(compile_errors(dir / "still.frag", still.fragment), "") << "still picture fragment shader";
   fs::remove_all(dir);
 }
 
