@@ -6,6 +6,7 @@
 //
 //   render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]
 //                 [--without=glass,shadows,backdrop,ui,lines,still] [--restore=draw|copy] [--slowest=N]
+//                 [--textures-early] [--phases]
 //
 // A window of the recorded size (the X display where there is one, else
 // SDL's offscreen driver), llvmpipe on two threads unless LP_NUM_THREADS
@@ -26,10 +27,19 @@
 // the kept picture is put back. --slowest lists
 // each level's N slowest frames with what they hold and the textures they
 // made, to tell where the tail of the frame times comes from.
+// --textures-early makes each frame's new textures right after the frame
+// before it has ended instead of in the frame itself, which tells what
+// making them costs from what drawing them costs. --phases splits the main
+// thread's frame into its calls (making textures, begin_frame, which
+// presents the last frame and so waits for the rasteriser to finish it,
+// the 3D pass, the UI pass, end_frame), for the frames that make textures
+// and for those that make none: a wait for the rasteriser shows as a long
+// call.
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +97,8 @@ struct options {
   std::string without;  // comma-separated parts left out
   int slowest = 0;      // how many of the slowest frames to list
   still_restore restore = still_restore::copy;
+  bool textures_early = false;
+  bool phases = false;
 };
 
 bool parse(int argc, char** argv, options& o) {
@@ -110,6 +122,10 @@ bool parse(int argc, char** argv, options& o) {
       o.restore = argv[i][10] == 'c' ? still_restore::copy : still_restore::draw;
     } else if (std::strncmp(argv[i], "--slowest=", 10) == 0) {
       o.slowest = std::max(0, std::atoi(argv[i] + 10));
+    } else if (std::strcmp(argv[i], "--textures-early") == 0) {
+      o.textures_early = true;
+    } else if (std::strcmp(argv[i], "--phases") == 0) {
+      o.phases = true;
     } else if (argv[i][0] != '-' && o.folder.empty()) {
       o.folder = argv[i];
     } else {
@@ -199,8 +215,15 @@ bool read_play(const options& o, play& p, std::string& error) {
   return leave_out(o.without, p, error);
 }
 
+// The main thread's calls in a frame, in milliseconds.
+enum phase { making_textures, beginning, scene_pass, ui_pass, ending, phase_count };
+constexpr const char* phase_names[phase_count] = {"making textures", "begin_frame", "3D pass", "UI pass",
+                                                  "end_frame"};
+using frame_phases = std::array<double, phase_count>;
+
 struct level_result {
   std::vector<double> ms;
+  std::vector<frame_phases> phases;  // each frame's, as ms
   std::vector<int> frame_triangles;  // each frame's, as ms
   std::vector<int> frame_instances;  // each frame's drawn mesh instances
   double triangles = 0.0, shadow_triangles = 0.0, draws = 0.0;  // per frame, on average
@@ -236,23 +259,62 @@ void print_slowest(const level_result& r, const play& p, int level, int count) {
   }
 }
 
+// Median and 95th percentile of each call, over the frames that make
+// textures and over those that make none, and how many frames' UI pass
+// took longer than 5 ms (its calls alone take well under 1 ms).
+void print_phases(const level_result& r, const play& p, int level) {
+  for (const bool making : {true, false}) {
+    std::array<std::vector<double>, phase_count> by_phase;
+    std::vector<double> frame_ms;
+    int slow_ui = 0;
+    for (std::size_t i = 0; i < r.phases.size(); ++i) {
+      if (p.frames[i].new_textures.empty() == making) continue;
+      for (int k = 0; k < phase_count; ++k) by_phase[std::size_t(k)].push_back(r.phases[i][std::size_t(k)]);
+      frame_ms.push_back(r.ms[i]);
+      if (r.phases[i][ui_pass] > 5.0) ++slow_ui;
+    }
+    std::printf("  level %d, %zu frames that make %s: frame %.2f ms (p95 %.2f)", level, frame_ms.size(),
+                making ? "textures" : "none", percentile(frame_ms, 0.5), percentile(frame_ms, 0.95));
+    for (int k = 0; k < phase_count; ++k)
+      std::printf("; %s %.2f (%.2f)", phase_names[k], percentile(by_phase[std::size_t(k)], 0.5),
+                  percentile(by_phase[std::size_t(k)], 0.95));
+    std::printf("; UI pass over 5 ms in %d\n", slow_ui);
+  }
+}
+
 level_result replay(gl_renderer& gl, const play& p, int level, const options& o) {
   gl.set_quality(level);
   std::map<std::uint32_t, texture_id> live;
   std::vector<ui_quad> quads;
-  auto draw = [&](std::size_t i) {
+  frame_phases phases{};
+  auto make_textures = [&](std::size_t i) {
+    for (const recorded_texture& t : p.frames[i].new_textures)
+      if (!live.count(t.number)) live[t.number] = gl.create_texture(p.images.at(t.number), p.uses.at(t.number));
+  };
+  auto timed = [&](phase k, auto&& call) {
+    const auto t = clock_type::now();
+    call();
+    phases[k] = ms_since(t);
+  };
+  auto draw = [&](std::size_t i, bool first) {
     const recorded_frame& f = p.frames[i];
-    for (const recorded_texture& t : f.new_textures)
-      live[t.number] = gl.create_texture(p.images.at(t.number), p.uses.at(t.number));
+    timed(making_textures, [&] {
+      if (!o.textures_early || first) make_textures(i);
+    });
     quads = f.quads;
     for (ui_quad& q : quads)
       if (q.texture) q.texture = live.count(q.texture.value) ? live[q.texture.value] : texture_id{};
-    gl.begin_frame(f.area, f.clear_colour);
-    if (f.has_scene) gl.draw_scene(f.scene, quads);
-    gl.draw_ui(quads);
+    timed(beginning, [&] { gl.begin_frame(f.area, f.clear_colour); });
+    timed(scene_pass, [&] {
+      if (f.has_scene) gl.draw_scene(f.scene, quads);
+    });
+    timed(ui_pass, [&] { gl.draw_ui(quads); });
     if (static_cast<int>(i) == o.picture_frame && !o.picture_file.empty())
       if (auto picture = gl.capture()) write_png(o.picture_file, *picture);
-    gl.end_frame();
+    timed(ending, [&] { gl.end_frame(); });
+    // The next frame's, made while the driver draws this one (and counted
+    // in this frame's time).
+    if (o.textures_early && i + 1 < p.frames.size()) make_textures(i + 1);
     for (auto it = live.begin(); it != live.end();) {
       auto last = p.last_use.find(it->first);
       if (last == p.last_use.end() || last->second <= i) {
@@ -266,7 +328,7 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
   // A few frames first, unmeasured, then every frame once from the start:
   // 30, as the renderer meets the texture states one a frame from its
   // second frame (shader_warm_up.h), which the game's title screen covers.
-  for (std::size_t i = 0; i < std::min<std::size_t>(30, p.frames.size()); ++i) draw(i);
+  for (std::size_t i = 0; i < std::min<std::size_t>(30, p.frames.size()); ++i) draw(i, i == 0);
   for (auto& [number, id] : live) gl.destroy_texture(id);
   live.clear();
   glFinish();
@@ -278,9 +340,10 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
   const double main_before = thread_cpu_ms();
   for (std::size_t i = 0; i < p.frames.size(); ++i) {
     const auto t = clock_type::now();
-    draw(i);
+    draw(i, i == 0);
     if (i + 1 == p.frames.size()) glFinish();
     r.ms.push_back(ms_since(t));
+    r.phases.push_back(phases);
     const frame_stats stats = gl.last_frame_stats();
     r.frame_triangles.push_back(stats.triangles);
     r.frame_instances.push_back(stats.mesh_instances);
@@ -313,7 +376,10 @@ level_result replay(gl_renderer& gl, const play& p, int level, const options& o)
 int main(int argc, char** argv) {
   options o;
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr, "usage: render_replay FOLDER [--levels=0,1,2] [--frames=N]\n");
+    std::fprintf(stderr,
+                 "usage: render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]\n"
+                 "       [--without=glass,shadows,backdrop,ui,lines,still] [--restore=draw|copy] [--slowest=N]\n"
+                 "       [--textures-early] [--phases]\n");
     return 2;
   }
   if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -367,6 +433,7 @@ int main(int argc, char** argv) {
                 r.worst_minute_p95, r.worst_minute, r.cpu_per_frame, r.main_cpu_per_frame, r.triangles,
                 r.shadow_triangles, r.draws, r.still_pictures, r.still_reused);
     print_slowest(r, p, level, o.slowest);
+    if (o.phases) print_phases(r, p, level);
     std::fflush(stdout);
   }
   gl.reset();
