@@ -40,7 +40,7 @@ void premultiplied_bands(const rgba_image& image, Upload&& upload) {
 }
 
 #ifndef PELMO_GLES
-// Gives the bound texture `name` the mip levels the driver makes from
+// Gives texture `name` the mip levels the driver makes from
 // `helper`, which holds the same full-size level. On llvmpipe the driver
 // makes them by drawing into the texture, and a texture it has drawn into
 // made the main thread wait for the rasteriser in every later frame that
@@ -88,7 +88,7 @@ texture_id gl_textures::create(const rgba_image& image, texture_use use) {
   const bool mipmaps = use == texture_use::scaled;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 #ifdef PELMO_GLES
-  // WebGL: the browser's own rasteriser, which has no such waits to avoid.
+  // WebGL cannot read a level back: the driver makes the levels in place.
   const GLuint name = make_texture(image.width, image.height, mipmaps);
   premultiplied_bands(image, [&](int y, int count, const std::uint8_t* rows) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
