@@ -62,7 +62,7 @@ def tower(stage, x, z, levels, trim):
                                           shininess=64)]))
         y += 0.5
     rest = [1.6, 0.25, 0.12]
-    parts.append(obj("backrest", [x, 1.0 + BED_LIFT, z - 0.56], components=[box(rest), mesh("rounded_bar", STEEL, rest, shininess=96)]))
+    parts.append(obj("backrest", [x, 1.0 + BED_LIFT, z - 0.56], components=[box(rest), mesh("rounded_bar", STEEL, rest, shininess=96, still=True)]))
     parts += rail_hanger(x, z - 0.56, 1.0 + BED_LIFT + rest[1] / 2)
     parts.append(lock_object(stage, [x, y + 0.25, z]))
     return parts
@@ -74,9 +74,9 @@ def rail_hanger(x, z, rail_top):
     rods down to the rail. Drawn only: nothing falls where they are."""
     wall_top = 2.3
     beam = obj("rail_beam", [0, wall_top + 0.06, z],
-               components=[mesh("rounded_bar", STEEL, [WIDTH + 1.0, 0.08, 0.1], shininess=96)])
+               components=[mesh("rounded_bar", STEEL, [WIDTH + 1.0, 0.08, 0.1], shininess=96, still=True)])
     rods = [obj(f"rail_rod_{side}", [x + dx, (rail_top + wall_top) / 2, z],
-                components=[mesh("cylinder", STEEL, [0.06, wall_top - rail_top, 0.06], shininess=96)])
+                components=[mesh("cylinder", STEEL, [0.06, wall_top - rail_top, 0.06], shininess=96, still=True)])
             for side, dx in (("left", -0.6), ("right", 0.6))]
     return [beam] + rods
 
@@ -99,10 +99,10 @@ def weight(stage, x, z, trim):
 def conveyor(name, position, length, direction, trim):
     size = [length, 0.2, 0.8]
     return obj(name, position, note="A belt above the field that carries the prizes dropped on it.",
-               components=[box(size), mesh("box", (0.2, 0.2, 0.22), size),
+               components=[box(size), mesh("box", (0.2, 0.2, 0.22), size, still=True),
                            {"type": "aoi", "IsOn": True, "TargetDriveSpeed": 1.5, "DriveDirection": direction,
                             "_forcePower": 20}],
-               children=[obj("stripe", [0, 0.11, 0], components=[mesh("box", trim, [length, 0.02, 0.15])])])
+               children=[obj("stripe", [0, 0.11, 0], components=[mesh("box", trim, [length, 0.02, 0.15], still=True)])])
 
 
 def mixed(a, b, t):
