@@ -102,6 +102,9 @@ TEST_F(feeders, each_stage_list_is_picked_evenly) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.owner);
     drops.clear();
     open(c.scene, 0.0f);
+    // A fixed seed: with the system's entropy a fair pick still fell under
+    // the bound about once in two thousand runs and failed a CI run.
+    g->w().random().seed(20261226);
     g->rt.frames(1);
     auto* f = g->w().find(c.owner)->get<pelmo::prize_feeder>();
     for (int i = 0; i < 300; ++i) {
