@@ -84,10 +84,11 @@ gl_renderer::gl_renderer(window& target, bool software, bool multisample, bool s
       multisample_(multisample) {
   if (!software_) return;
   for (const auto& [size, use] : warm_up_texture_kinds()) {
-    const texture_id texture = textures_.create(rgba_image(size.x, size.y), use);
+    const texture_id texture = textures_.create(warm_up_image(size), use);
     warm_up_textures_.push_back(texture);
     for (const ui_quad& q : warm_up_quads(texture, size)) warm_up_quads_.push_back(q);
   }
+  warm_up_quads_.push_back(warm_up_opaque_quad());
 }
 
 void gl_renderer::set_quality(int level) { quality_ = std::clamp(level, lowest_quality, highest_quality); }

@@ -67,7 +67,7 @@ void copy_mipmaps_from(GLuint helper, GLuint name, int width, int height) {
 }  // namespace
 
 gl_textures::gl_textures() {
-  white_ = {make_texture(1, 1, false), {1, 1}, texture_use::pixel_exact};
+  white_ = {make_texture(1, 1, false), {1, 1}, texture_use::pixel_exact, {}};
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
 }
@@ -110,7 +110,7 @@ texture_id gl_textures::create(const rgba_image& image, texture_use use) {
   }
 #endif
   const texture_id id{next_++};
-  textures_.emplace(id.value, gl_texture{name, {image.width, image.height}, use});
+  textures_.emplace(id.value, gl_texture{name, {image.width, image.height}, use, texture_coverage(image)});
   return id;
 }
 

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/image.h"
+#include "engine/render/texture_coverage.h"
 #include "engine/render/texture_id.h"
 
 namespace engine::render {
@@ -19,6 +20,7 @@ struct gl_texture {
   GLuint name = 0;
   glm::ivec2 size{1};
   texture_use use = texture_use::scaled;
+  texture_coverage coverage;  // where it shows anything, for the UI pass to draw only there
 };
 
 class gl_textures {

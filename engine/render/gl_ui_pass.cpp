@@ -1,6 +1,7 @@
 #include "engine/render/gl_ui_pass.h"
 
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -101,7 +102,19 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::iv
     const gl_texture& texture = textures.find(given.texture);
     const bool textured = texture.name != textures.white().name;
     const GLuint sampler = textured ? sampler_for(given, texture) : 0;
-    const ui_quad q = textured && sampler == nearest_sampler_ ? on_whole_pixels(given) : given;
+    const ui_quad placed = textured && sampler == nearest_sampler_ ? on_whole_pixels(given) : given;
+    // Only the part that can show anything of its texture: clear margins,
+    // blended, change no pixel.
+    std::optional<ui_quad> shown = placed;
+    if (textured) {
+      const quad_sampling sampling = sampler == nearest_sampler_ ? quad_sampling::nearest
+                                     : sampler == 0 && texture.use == texture_use::scaled ? quad_sampling::mipmapped
+                                                                                          : quad_sampling::bilinear;
+      shown = trimmed_to_shown(placed, texture.size, texture.coverage,
+                               sample_reach(sampling, texels_per_pixel(placed, texture.size)));
+      if (!shown) continue;
+    }
+    const ui_quad& q = *shown;
     const glm::vec2 pivot = q.min + q.pivot * (q.max - q.min);
     const float angle = glm::radians(q.rotation_degrees);
     const float c = std::cos(angle), s = std::sin(angle);
@@ -115,8 +128,10 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::iv
     const vertex top_right{place(q.max), {q.uv.max.x, q.uv.min.y}, colour};
     const vertex top_left{place({q.min.x, q.max.y}), {q.uv.min.x, q.uv.min.y}, colour};
     const GLuint run_texture = textured ? texture.name : 0;
-    if (runs_.empty() || runs_.back().texture != run_texture || runs_.back().sampler != sampler)
-      runs_.push_back({run_texture, sampler, GLint(vertices_.size()), 0});
+    const bool blended = textured || !written_unblended(q);
+    if (runs_.empty() || runs_.back().texture != run_texture || runs_.back().sampler != sampler ||
+        runs_.back().blended != blended)
+      runs_.push_back({run_texture, sampler, blended, GLint(vertices_.size()), 0});
     vertices_.insert(vertices_.end(), {bottom_left, bottom_right, top_right, bottom_left, top_right, top_left});
     runs_.back().count += 6;
   }
@@ -138,7 +153,12 @@ void gl_ui_pass::draw(std::span<const ui_quad> quads, glm::ivec2 origin, glm::iv
   glBindVertexArray(vertex_array_);
   buffer_.upload(GL_ARRAY_BUFFER, vertices_);
   GLuint in_use = textured_.id();
+  bool blending = true;
   for (const auto& r : runs_) {
+    if (r.blended != blending) {
+      if ((blending = r.blended)) glEnable(GL_BLEND);
+      else glDisable(GL_BLEND);
+    }
     const GLuint program = r.texture ? textured_.id() : plain_.id();
     if (program != in_use) glUseProgram(in_use = program);
     if (r.texture) {

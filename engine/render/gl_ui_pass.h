@@ -6,8 +6,10 @@
 // is put on whole pixels and read from its nearest texels (see
 // ui_quad_pixels.h); a quad that shows its texture at about its size or
 // larger reads only the full-size level, blending four texels instead of
-// eight (its mipmaps would not change the picture). Needs a current GL
-// context for its whole life.
+// eight (its mipmaps would not change the picture). A textured quad is
+// drawn only over the part whose texels can show (texture_coverage.h), and
+// large plain opaque quads (the stage screen's bars) without blending.
+// Needs a current GL context for its whole life.
 #pragma once
 
 #include <memory>
@@ -45,6 +47,7 @@ class gl_ui_pass {
   struct run {
     GLuint texture;  // 0: plain quads
     GLuint sampler;  // 0: the texture's own filtering
+    bool blended;    // false: opaque plain quads, written over what is there
     GLint first;
     GLsizei count;
   };

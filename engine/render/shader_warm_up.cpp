@@ -24,4 +24,17 @@ std::vector<ui_quad> warm_up_quads(texture_id texture, glm::ivec2 size) {
   return quads;
 }
 
+rgba_image warm_up_image(glm::ivec2 size) {
+  rgba_image image(size.x, size.y);
+  for (std::size_t i = 0; i < image.pixels.size(); i += 4) image.pixels[i + 3] = 128;
+  return image;
+}
+
+ui_quad warm_up_opaque_quad() {
+  ui_quad q;
+  q.min = {-136.0f, 8.0f};
+  q.max = {-8.0f, 136.0f};
+  return q;
+}
+
 }  // namespace engine::render

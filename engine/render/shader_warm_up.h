@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/image.h"
 #include "engine/render/texture_id.h"
 
 namespace engine::render {
@@ -25,5 +26,13 @@ std::vector<std::pair<glm::ivec2, texture_use>> warm_up_texture_kinds();
 // shrunk, so that it is sampled each way the UI samples a texture; all of
 // them left of the picture (x below 0), where nothing is drawn.
 std::vector<ui_quad> warm_up_quads(texture_id texture, glm::ivec2 size);
+
+// The picture for such a texture: every texel half covered, since the UI
+// pass draws nothing of a quad whose texels are all clear.
+rgba_image warm_up_image(glm::ivec2 size);
+
+// A plain opaque quad left of the picture: the UI pass writes those
+// without blending, which is a state of its own.
+ui_quad warm_up_opaque_quad();
 
 }  // namespace engine::render
