@@ -6,7 +6,7 @@
 //
 //   render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]
 //                 [--without=glass,shadows,backdrop,ui,lines,still] [--restore=draw|copy] [--slowest=N]
-//                 [--textures-early] [--phases]
+//                 [--textures-early] [--phases] [--ui-quads=N]
 //
 // A window of the recorded size (the X display where there is one, else
 // SDL's offscreen driver), llvmpipe on two threads unless LP_NUM_THREADS
@@ -34,7 +34,8 @@
 // presents the last frame and so waits for the rasteriser to finish it,
 // the 3D pass, the UI pass, end_frame), for the frames that make textures
 // and for those that make none: a wait for the rasteriser shows as a long
-// call.
+// call. --ui-quads lists frame N's UI quads: the pixels each covers and
+// how many of them its texture leaves clear or covers fully.
 #include <stdlib.h>
 #include <time.h>
 
@@ -99,6 +100,7 @@ struct options {
   still_restore restore = still_restore::copy;
   bool textures_early = false;
   bool phases = false;
+  int ui_quads_frame = -1;  // the frame whose UI quads are listed
 };
 
 bool parse(int argc, char** argv, options& o) {
@@ -126,6 +128,8 @@ bool parse(int argc, char** argv, options& o) {
       o.textures_early = true;
     } else if (std::strcmp(argv[i], "--phases") == 0) {
       o.phases = true;
+    } else if (std::strncmp(argv[i], "--ui-quads=", 11) == 0) {
+      o.ui_quads_frame = std::max(0, std::atoi(argv[i] + 11));
     } else if (argv[i][0] != '-' && o.folder.empty()) {
       o.folder = argv[i];
     } else {
@@ -213,6 +217,70 @@ bool read_play(const options& o, play& p, std::string& error) {
     return false;
   }
   return leave_out(o.without, p, error);
+}
+
+// Each UI quad of a frame: where it lies, the pixels it covers, and how
+// many of them its texture leaves clear (alpha 0 at the pixel's centre,
+// read from the nearest texel) or fully covers (alpha 255 and the quad's
+// colour opaque), which tells what blending and clear margins cost.
+void print_ui_quads(const play& p, int frame) {
+  if (frame < 0 || frame >= static_cast<int>(p.frames.size())) return;
+  const recorded_frame& f = p.frames[std::size_t(frame)];
+  std::printf("UI quads of frame %d (game %.0f s):\n", frame, f.game_time);
+  std::printf("| # | x, y | w x h | pixels | texture | use | uv w x h texels | clear | opaque | shown box | alpha | turned |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  double all = 0.0, clear_all = 0.0, opaque_all = 0.0, seen_all = 0.0;
+  for (std::size_t k = 0; k < f.quads.size(); ++k) {
+    const ui_quad& q = f.quads[k];
+    const glm::vec2 size = q.max - q.min;
+    const int w = std::max(0, int(std::lround(size.x))), h = std::max(0, int(std::lround(size.y)));
+    const double pixels = double(w) * double(h);
+    double clear = 0.0, opaque = 0.0;
+    int seen_x0 = w, seen_y0 = h, seen_x1 = -1, seen_y1 = -1;  // the pixels that show something
+    std::string texture = "plain", use = "-";
+    glm::vec2 texels{0.0f};
+    const auto image = q.texture ? p.images.find(q.texture.value) : p.images.end();
+    if (image != p.images.end()) {
+      const rgba_image& im = image->second;
+      texture = std::to_string(im.width) + "x" + std::to_string(im.height) + " (" + std::to_string(q.texture.value) + ")";
+      use = p.uses.at(q.texture.value) == texture_use::scaled ? "scaled" : "pixel-exact";
+      texels = (q.uv.max - q.uv.min) * glm::vec2(im.width, im.height);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          // Rows of the picture run from the top, screen rows from the bottom.
+          const float u = q.uv.min.x + (float(x) + 0.5f) / float(w) * (q.uv.max.x - q.uv.min.x);
+          const float v = q.uv.max.y - (float(y) + 0.5f) / float(h) * (q.uv.max.y - q.uv.min.y);
+          const int tx = std::clamp(int(u * float(im.width)), 0, im.width - 1);
+          const int ty = std::clamp(int(v * float(im.height)), 0, im.height - 1);
+          const std::uint8_t a = im.at(tx, ty)[3];
+          if (a != 0) {
+            seen_x0 = std::min(seen_x0, x), seen_x1 = std::max(seen_x1, x);
+            seen_y0 = std::min(seen_y0, y), seen_y1 = std::max(seen_y1, y);
+          }
+          if (a == 0) clear += 1.0;
+          else if (a == 255 && q.colour.a >= 1.0f) opaque += 1.0;
+        }
+    } else if (q.colour.a >= 1.0f) {
+      opaque = pixels;
+      seen_x0 = seen_y0 = 0, seen_x1 = w - 1, seen_y1 = h - 1;
+    } else if (q.colour.a <= 0.0f) {
+      clear = pixels;
+    } else {
+      seen_x0 = seen_y0 = 0, seen_x1 = w - 1, seen_y1 = h - 1;
+    }
+    const double seen = seen_x1 < 0 ? 0.0 : double(seen_x1 - seen_x0 + 1) * double(seen_y1 - seen_y0 + 1);
+    seen_all += seen;
+    all += pixels;
+    clear_all += clear;
+    opaque_all += opaque;
+    std::printf("| %zu | %.1f, %.1f | %d x %d | %.0f | %s | %s | %.1f x %.1f | %.0f %% | %.0f %% | %.0f %% | %.2f | %s |\n",
+                k, q.min.x, q.min.y, w, h, pixels, texture.c_str(), use.c_str(), texels.x, texels.y,
+                pixels > 0 ? 100.0 * clear / pixels : 0.0, pixels > 0 ? 100.0 * opaque / pixels : 0.0,
+                pixels > 0 ? 100.0 * seen / pixels : 0.0, q.colour.a,
+                q.rotation_degrees != 0.0f ? "yes" : "no");
+  }
+  std::printf("%zu quads, %.0f pixels (%.2f screens), %.0f clear, %.0f opaque, %.0f in the boxes that show something\n\n",
+              f.quads.size(), all, all / (double(f.area.drawable.x) * double(f.area.drawable.y)), clear_all, opaque_all,
+              seen_all);
 }
 
 // The main thread's calls in a frame, in milliseconds.
@@ -379,7 +447,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]\n"
                  "       [--without=glass,shadows,backdrop,ui,lines,still] [--restore=draw|copy] [--slowest=N]\n"
-                 "       [--textures-early] [--phases]\n");
+                 "       [--textures-early] [--phases] [--ui-quads=N]\n");
     return 2;
   }
   if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -409,6 +477,7 @@ int main(int argc, char** argv) {
   for (recorded_frame& f : p.frames)
     for (mesh_instance& m : f.scene.meshes)
       if (m.model_mesh) m.model_mesh = model_ids.count(m.model_mesh) ? model_ids[m.model_mesh] : 0;
+  print_ui_quads(p, o.ui_quads_frame);
   std::size_t instances = 0, most_instances = 0, quads = 0;
   for (const recorded_frame& f : p.frames) {
     instances += f.scene.meshes.size();
