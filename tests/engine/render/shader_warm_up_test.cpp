@@ -44,5 +44,23 @@ TEST(shader_warm_up, samples_each_texture_each_way_outside_the_picture) {
   }
 }
 
+TEST(shader_warm_up, its_pictures_show_in_every_texel_and_its_bar_is_written_unblended) {
+  // The UI pass draws nothing of a quad whose texels are all clear, and
+  // blends small plain quads: a warm-up that did either would meet no state.
+  for (const auto& [size, use] : warm_up_texture_kinds()) {
+    const rgba_image image = warm_up_image(size);
+    ASSERT_EQ(image.width, size.x);
+    ASSERT_EQ(image.height, size.y);
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x) EXPECT_GT(image.at(x, y)[3], 0) << x << ", " << y;
+    for (const ui_quad& q : warm_up_quads(texture_id{7}, size))
+      EXPECT_TRUE(trimmed_to_shown(q, size, texture_coverage(image), 0.0f).has_value());
+  }
+  const ui_quad bar = warm_up_opaque_quad();
+  EXPECT_FALSE(bar.texture);
+  EXPECT_TRUE(written_unblended(bar));
+  EXPECT_LT(bar.max.x, 0.0f) << "the bar reaches into the picture";
+}
+
 }  // namespace
 }  // namespace engine::render
