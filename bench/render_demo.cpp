@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         render_bench::build_shapes(scene, float(frame) / 60.0f);
       } else {
         render_bench::build_machine(scene, size, float(frame) / 60.0f);
-        render_bench::build_screen(quads, size, viewport, picture.get(), texts, frame);
+        render_bench::build_screen(quads, size, viewport, {picture.get()}, texts, frame);
       }
       gl->begin_frame(viewport, {0.12f, 0.1f, 0.16f, 1});
       gl->draw_scene(scene);
