@@ -130,8 +130,10 @@ void measure(gl_renderer& gl, window& win, row& r, int first_frame, int frames, 
   const render_bench::scene_size size;
   const bool wait = r.how == timing::waited_for;
   gl.set_quality(r.level);
+  // The last one is left in flight, as a timed frame leaves its own.
   const int warm_up = r.times.empty() ? 30 : 5;
-  for (int f = 0; f < warm_up; ++f) draw_one(gl, win, s, size, picture, texts, first_frame + f, r.parts, true);
+  for (int f = 0; f < warm_up; ++f)
+    draw_one(gl, win, s, size, picture, texts, first_frame + f, r.parts, wait || f + 1 < warm_up);
   const double cpu_before = process_cpu_ms();
   for (int f = first_frame; f < first_frame + frames; ++f) {
     const auto t = clock_type::now();
