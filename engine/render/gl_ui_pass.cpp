@@ -12,13 +12,24 @@
 namespace engine::render {
 namespace {
 
-constexpr const char* vertex_source = R"(
+// A quad's colour is the same at its four corners, and its w is 1: the
+// colour needs no interpolation and the uv no perspective (which GLSL ES
+// cannot turn off), the same values for less of a software rasteriser's
+// work a pixel.
+#define UI_VARYINGS \
+  "#ifdef GL_ES\n" \
+  "#define screen_space\n" \
+  "#else\n" \
+  "#define screen_space noperspective\n" \
+  "#endif\n"
+
+constexpr const char* vertex_source = UI_VARYINGS R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
 uniform mat4 u_projection;
-out vec2 v_uv;
-out vec4 v_colour;
+screen_space out vec2 v_uv;
+flat out vec4 v_colour;
 void main() {
   v_uv = a_uv;
   v_colour = a_colour;
@@ -26,15 +37,15 @@ void main() {
 }
 )";
 
-constexpr const char* plain_fragment_source = R"(
-in vec4 v_colour;
+constexpr const char* plain_fragment_source = UI_VARYINGS R"(
+flat in vec4 v_colour;
 out vec4 o_colour;
 void main() { o_colour = v_colour; }
 )";
 
-constexpr const char* textured_fragment_source = R"(
-in vec2 v_uv;
-in vec4 v_colour;
+constexpr const char* textured_fragment_source = UI_VARYINGS R"(
+screen_space in vec2 v_uv;
+flat in vec4 v_colour;
 uniform sampler2D u_texture;
 out vec4 o_colour;
 void main() { o_colour = texture(u_texture, v_uv) * v_colour; }
@@ -56,6 +67,10 @@ GLuint make_sampler(GLint filter) {
 }
 
 }  // namespace
+
+gl_ui_pass::shader_sources gl_ui_pass::ui_shader_sources() {
+  return {vertex_source, plain_fragment_source, textured_fragment_source};
+}
 
 std::unique_ptr<gl_ui_pass> gl_ui_pass::create() {
   auto plain = gl_program::build("ui plain", vertex_source, plain_fragment_source);

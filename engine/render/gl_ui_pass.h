@@ -30,6 +30,14 @@ namespace engine::render {
 class gl_ui_pass {
  public:
   static std::unique_ptr<gl_ui_pass> create();
+  // Its shaders without the version line (gl_program adds it): to check
+  // elsewhere.
+  struct shader_sources {
+    const char* vertex;
+    const char* plain_fragment;
+    const char* textured_fragment;
+  };
+  static shader_sources ui_shader_sources();
   ~gl_ui_pass();
   gl_ui_pass(const gl_ui_pass&) = delete;
   gl_ui_pass& operator=(const gl_ui_pass&) = delete;

@@ -17,6 +17,7 @@
 #include "engine/render/gl_mesh_pass.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_still_picture.h"
+#include "engine/render/gl_ui_pass.h"
 #include "engine/render/quality.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string compile_errors(const fs::path& file, const std::string& source) {
   return status == 0 ? std::string() : out.empty() ? "exit status " + std::to_string(status) : out;
 }
 
-TEST(gles_shaders, every_presets_mesh_shaders_and_the_still_picture_compile_as_glsl_es_300) {
+TEST(gles_shaders, every_presets_mesh_shaders_the_still_picture_and_the_ui_compile_as_glsl_es_300) {
   ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
       << "glslangValidator is missing (Debian's glslang-tools; scripts/setup installs it)";
   const fs::path dir = fs::temp_directory_path() / ("pelmo_gles_" + std::to_string(::getpid()));
@@ -59,6 +60,12 @@ TEST(gles_shaders, every_presets_mesh_shaders_and_the_still_picture_compile_as_g
   const auto still = gl_still_picture::put_back_shader_sources();
   EXPECT_EQ(compile_errors(dir / "still.vert", still.vertex), "") << "still picture vertex shader";
   EXPECT_EQ(compile_errors(dir / "still.frag", still.fragment), "") << "still picture fragment shader";
+  // The UI's, whose interpolation qualifiers differ between the two
+  // languages.
+  const auto ui = gl_ui_pass::ui_shader_sources();
+  EXPECT_EQ(compile_errors(dir / "ui.vert", ui.vertex), "") << "UI vertex shader";
+  EXPECT_EQ(compile_errors(dir / "ui_plain.frag", ui.plain_fragment), "") << "UI plain fragment shader";
+  EXPECT_EQ(compile_errors(dir / "ui_textured.frag", ui.textured_fragment), "") << "UI textured fragment shader";
   fs::remove_all(dir);
 }
 
