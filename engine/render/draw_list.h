@@ -81,7 +81,8 @@ struct mesh_instance {
   // the floor): the renderer may keep its picture and reuse it while the
   // view stays too. Only a hint: a still instance that does change is seen
   // changed all the same, at the cost of drawing the kept picture anew. A
-  // see-through one is drawn every frame regardless.
+  // see-through one is kept too while nothing drawn each frame can be seen
+  // through it, and drawn every frame otherwise.
   bool still = false;
 };
 

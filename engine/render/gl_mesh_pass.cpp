@@ -11,6 +11,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/gl_attributes.h"
 #include "engine/render/mesh_shapes.h"
+#include "engine/render/seen_through.h"
 #include "engine/render/still_picture_key.h"
 
 namespace engine::render {
@@ -181,6 +182,24 @@ void bounds_of(const mesh_data& m, glm::vec3& centre, glm::vec3& half) {
   half = (high - low) * 0.5f;
 }
 
+// Adds a level's vertices to what an entry knows of its outline: how far
+// they reach from the upright line through `centre`, and their places.
+void add_outline(const mesh_data& m, glm::vec3 centre, float& round_reach, std::vector<glm::vec3>& outline) {
+  for (const auto& v : m.vertices) {
+    round_reach = std::max(round_reach, glm::length(glm::vec2(v.position.x - centre.x, v.position.z - centre.z)));
+    outline.push_back(v.position);
+  }
+}
+
+void settle_outline(std::vector<glm::vec3>& outline) {
+  const auto before = [](const glm::vec3& a, const glm::vec3& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+  };
+  std::sort(outline.begin(), outline.end(), before);
+  outline.erase(std::unique(outline.begin(), outline.end()), outline.end());
+  outline.shrink_to_fit();
+}
+
 // The world box of a local box under `model`: its centre and half extent.
 void world_box(const glm::mat4& model, glm::vec3 centre, glm::vec3 half, glm::vec3& world_centre,
                glm::vec3& world_half) {
@@ -268,8 +287,9 @@ gl_mesh_pass::lit_program* gl_mesh_pass::program_for(const quality_preset& quali
 
 gl_mesh_pass::~gl_mesh_pass() {
   for (auto& m : meshes_) {
-    const GLuint arrays[] = {m.vertex_array, m.clear_vertex_array, m.shadow_vertex_array, m.still_vertex_array};
-    glDeleteVertexArrays(4, arrays);
+    const GLuint arrays[] = {m.vertex_array, m.clear_vertex_array, m.shadow_vertex_array, m.still_vertex_array,
+                             m.still_clear_vertex_array};
+    glDeleteVertexArrays(5, arrays);
     const GLuint buffers[] = {m.vertices, m.indices};
     glDeleteBuffers(2, buffers);
   }
@@ -291,12 +311,14 @@ int gl_mesh_pass::upload(const mesh_data& data) {
   m.see_through = std::make_unique<gl_stream>();
   m.shadows = std::make_unique<gl_stream>();
   m.still = std::make_unique<gl_stream>();
+  m.still_see_through = std::make_unique<gl_stream>();
   // One vertex array for each instance stream: the streams keep their
   // buffers, so no array is pointed anew in a frame.
   const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
   const std::pair<GLuint*, gl_stream*> arrays[] = {
       {&m.vertex_array, m.instances.get()}, {&m.clear_vertex_array, m.see_through.get()},
-      {&m.shadow_vertex_array, m.shadows.get()}, {&m.still_vertex_array, m.still.get()}};
+      {&m.shadow_vertex_array, m.shadows.get()}, {&m.still_vertex_array, m.still.get()},
+      {&m.still_clear_vertex_array, m.still_see_through.get()}};
   for (auto [array, stream] : arrays) {
     glGenVertexArrays(1, array);
     glBindVertexArray(*array);
@@ -326,8 +348,11 @@ void gl_mesh_pass::upload_shapes() {
         entry.slot_of_level[std::size_t(level)] = entry.slot_of_level[0];
         continue;
       }
-      entry.slot_of_level[std::size_t(level)] = upload(build_mesh(kind, static_cast<mesh_detail>(level)));
+      const mesh_data mesh = build_mesh(kind, static_cast<mesh_detail>(level));
+      add_outline(mesh, entry.centre, entry.round_reach, entry.outline);
+      entry.slot_of_level[std::size_t(level)] = upload(mesh);
     }
+    settle_outline(entry.outline);
   }
 }
 
@@ -337,12 +362,15 @@ model_id gl_mesh_pass::add_model(const model_data& model) {
   entry.model = true;
   bounds_of(model.levels.front(), entry.centre, entry.half_extent);
   std::array<int, max_model_levels> slots{};
-  for (std::size_t l = 0; l < model.levels.size() && l < std::size_t(max_model_levels); ++l)
+  for (std::size_t l = 0; l < model.levels.size() && l < std::size_t(max_model_levels); ++l) {
+    add_outline(model.levels[l], entry.centre, entry.round_reach, entry.outline);
     slots[l] = upload(model.levels[l]);
+  }
   // A model with fewer levels draws its coarsest at the levels it lacks.
   const std::size_t last = std::min(model.levels.size(), std::size_t(max_model_levels)) - 1;
   for (std::size_t l = 0; l < std::size_t(mesh_detail_count); ++l) entry.slot_of_level[l] = slots[std::min(l, last)];
-  models_.push_back(entry);
+  settle_outline(entry.outline);
+  models_.push_back(std::move(entry));
   return model_id(models_.size());
 }
 
@@ -359,6 +387,7 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     m.clear_batch.clear();
     m.shadow_batch.clear();
     m.still_batch.clear();
+    m.still_clear_batch.clear();
   }
   footprints_.clear();
   any_caster_ = false;
@@ -417,19 +446,82 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
   for (auto it = by_depth_.rbegin(); it != by_depth_.rend(); ++it) {
     const mesh_instance& instance = scene.meshes[it->index];
     if (instance.colour.a >= 0.999f) continue;
+    const bool kept = still != still_part::with_the_rest && it->index < kept_glass_.size() && kept_glass_[it->index];
+    if (kept && still == still_part::kept) continue;
     const mesh_entry& entry = *entry_for(instance);
     glm::vec3 centre, half;
     world_box(instance.model, entry.centre, entry.half_extent, centre, half);
     if (!frustum.sees(centre, half)) continue;
-    meshes_[std::size_t(entry.slot_of_level[std::size_t(level_for(entry, instance, it->depth))])].clear_batch.push_back(
-        data_of(instance));
+    mesh_buffers& m = meshes_[std::size_t(entry.slot_of_level[std::size_t(level_for(entry, instance, it->depth))])];
+    (kept ? m.still_clear_batch : m.clear_batch).push_back(data_of(instance));
   }
   for (auto& m : meshes_) {
     if (!m.batch.empty()) m.instances->upload(GL_ARRAY_BUFFER, m.batch);
     if (!m.clear_batch.empty()) m.see_through->upload(GL_ARRAY_BUFFER, m.clear_batch);
     if (!m.shadow_batch.empty()) m.shadows->upload(GL_ARRAY_BUFFER, m.shadow_batch);
     if (!m.still_batch.empty()) m.still->upload(GL_ARRAY_BUFFER, m.still_batch);
+    if (!m.still_clear_batch.empty()) m.still_see_through->upload(GL_ARRAY_BUFFER, m.still_clear_batch);
   }
+}
+
+const std::vector<std::uint8_t>& gl_mesh_pass::choose_kept_glass(const scene_draw_list& scene) {
+  kept_glass_.assign(scene.meshes.size(), 0);
+  struct pane {
+    std::size_t index;
+    world_extent box;
+  };
+  std::vector<pane> glass;
+  for (std::size_t i = 0; i < scene.meshes.size(); ++i) {
+    const mesh_instance& instance = scene.meshes[i];
+    const mesh_entry* entry = entry_for(instance);
+    if (!entry || !instance.still || instance.colour.a >= 0.999f) continue;
+    world_extent box;
+    world_box(instance.model, entry->centre, entry->half_extent, box.centre, box.half);
+    glass.push_back({i, box});
+    kept_glass_[i] = 1;
+  }
+  if (glass.empty()) return kept_glass_;
+  const glm::vec3 eye = scene.camera.position;
+  // Bodies resting against a pane: the physics' contact margin and drawn
+  // models a little larger than their colliders put them up to about 0.06
+  // into it, what reaches in then showing untinted (four pixels or less at
+  // a machine's size).
+  constexpr float touching = 0.08f;
+  // Clears the panes that `other` may lie behind; true if any is left.
+  const auto clear_of = [&](const world_extent& other, bool settle) {
+    bool all = true;
+    for (const pane& p : glass) {
+      if (!kept_glass_[p.index] || never_behind(p.box, eye, other, touching)) continue;
+      all = false;
+      if (settle) kept_glass_[p.index] = 0;
+    }
+    return all;
+  };
+  for (const line_segment& line : scene.lines)
+    clear_of({(line.from + line.to) * 0.5f, glm::abs(line.to - line.from) * 0.5f + line.width * 0.5f}, true);
+  for (const mesh_instance& instance : scene.meshes) {
+    const mesh_entry* entry = entry_for(instance);
+    if (!entry || instance.still) continue;
+    // The turned box first; a coin turned about its axis fills far less of
+    // it, which the upright cylinder round its vertices bounds tighter.
+    world_extent box;
+    world_box(instance.model, entry->centre, entry->half_extent, box.centre, box.half);
+    const glm::mat3 m(instance.model);
+    const glm::vec3 round =
+        glm::abs(m[1]) * entry->half_extent.y + entry->round_reach * glm::sqrt(m[0] * m[0] + m[2] * m[2]);
+    box.half = glm::min(box.half, round);
+    if (clear_of(box, false)) continue;
+    // Near a pane: the box of its vertices themselves.
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (const glm::vec3& v : entry->outline) {
+      const glm::vec3 w(instance.model * glm::vec4(v, 1.0f));
+      low = glm::min(low, w);
+      high = glm::max(high, w);
+    }
+    clear_of({(low + high) * 0.5f, (high - low) * 0.5f}, true);
+    if (std::none_of(glass.begin(), glass.end(), [&](const pane& p) { return kept_glass_[p.index] != 0; })) break;
+  }
+  return kept_glass_;
 }
 
 std::optional<glm::mat4> gl_mesh_pass::draw_shadow_map(const scene_draw_list& scene, gl_shadow_map& shadows,
@@ -513,33 +605,32 @@ void gl_mesh_pass::draw_batches(std::vector<instance_data> mesh_buffers::*batch,
   glBindVertexArray(0);
 }
 
+void gl_mesh_pass::draw_still_see_through(const scene_draw_list& scene, const glm::mat4& view_projection,
+                                          const quality_preset& quality, frame_stats& stats) {
+  if (std::all_of(meshes_.begin(), meshes_.end(), [](const mesh_buffers& m) { return m.still_clear_batch.empty(); }))
+    return;
+  if (!use_program(scene, view_projection, quality, nullptr, glm::mat4(1.0f))) return;
+  draw_blended(&mesh_buffers::still_clear_batch, &mesh_buffers::still_clear_vertex_array, stats);
+}
+
 void gl_mesh_pass::draw_see_through(const scene_draw_list& scene, const glm::mat4& view_projection,
                                     const quality_preset& quality, const gl_shadow_map* shadow,
                                     const glm::mat4& light_view_projection, frame_stats& stats) {
   if (std::all_of(meshes_.begin(), meshes_.end(), [](const mesh_buffers& m) { return m.clear_batch.empty(); })) return;
   if (!use_program(scene, view_projection, quality, shadow, light_view_projection)) return;
+  draw_blended(&mesh_buffers::clear_batch, &mesh_buffers::clear_vertex_array, stats);
+}
+
+void gl_mesh_pass::draw_blended(std::vector<instance_data> mesh_buffers::*batch, GLuint mesh_buffers::*vertex_array,
+                                frame_stats& stats) {
   // Over the opaque picture: blended, without writing depth, so the glass
   // hides nothing behind it.
-  bool blending = false;
-  for (auto& m : meshes_) {
-    if (m.clear_batch.empty()) continue;
-    if (!blending) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      blending = true;
-    }
-    glBindVertexArray(m.clear_vertex_array);
-    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(m.clear_batch.size()));
-    stats.mesh_draw_calls += 1;
-    stats.mesh_instances += int(m.clear_batch.size());
-    stats.triangles += m.triangles * int(m.clear_batch.size());
-  }
-  if (blending) {
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glBindVertexArray(0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw_batches(batch, vertex_array, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 }  // namespace engine::render

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,16 @@ class gl_mesh_pass {
   // scale times half the target's height).
   void prepare(const scene_draw_list& scene, const glm::mat4& view_projection, float pixels_per_unit,
                still_part still = still_part::with_the_rest);
+  // Marks, one flag per scene mesh, the still see-through instances that
+  // nothing drawn each frame (a moving instance, moving glass, a line) can
+  // lie behind as the camera sees them (seen_through.h): the kept picture
+  // holds those too, blended over its opaque parts and backdrop, where
+  // prepare() is told the picture is drawn apart or kept. Called before
+  // prepare() in such frames; still_picture_key() reads the flags. The
+  // contact shadows are left out of the test: one that reaches under kept
+  // glass darkens the glass's tint over it too (a coin at a machine's
+  // glass wall).
+  const std::vector<std::uint8_t>& choose_kept_glass(const scene_draw_list& scene);
   // The casters into `shadows` (bound and cleared by it); leaves its
   // framebuffer bound. Returns the light's view-projection, or nullopt
   // when nothing casts.
@@ -69,6 +80,10 @@ class gl_mesh_pass {
   // The still instances prepared apart; the same arguments.
   void draw_still(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
                   frame_stats& stats);
+  // The kept glass (choose_kept_glass) into the picture drawn apart, over
+  // its opaque parts and backdrop; the same arguments.
+  void draw_still_see_through(const scene_draw_list& scene, const glm::mat4& view_projection,
+                              const quality_preset& quality, frame_stats& stats);
   // The see-through meshes, over everything drawn; the same arguments.
   void draw_see_through(const scene_draw_list& scene, const glm::mat4& view_projection, const quality_preset& quality,
                         const gl_shadow_map* shadow, const glm::mat4& light_view_projection, frame_stats& stats);
@@ -100,6 +115,10 @@ class gl_mesh_pass {
     std::vector<instance_data> still_batch;  // prepared apart, nearest first
     GLuint still_vertex_array = 0;
     std::unique_ptr<gl_stream> still;
+    // Kept glass prepared apart, furthest first.
+    std::vector<instance_data> still_clear_batch;
+    GLuint still_clear_vertex_array = 0;
+    std::unique_ptr<gl_stream> still_see_through;
     // The shadow casters drawn with this mesh into the shadow map: every
     // caster at its coarsest level, which a map's texels cannot tell from
     // the finest.
@@ -113,6 +132,8 @@ class gl_mesh_pass {
     bool model = false;  // a generated model, whose levels change at other sizes
     glm::vec3 half_extent{0.5f};  // of its bounding box, centred on its origin
     glm::vec3 centre{0.0f};       // of its bounding box
+    float round_reach = 0.0f;     // of its vertices from the upright line through centre
+    std::vector<glm::vec3> outline;  // its levels' vertices, each place once
   };
 
   struct depth_key {
@@ -139,6 +160,9 @@ class gl_mesh_pass {
   // Draws one batch of every mesh with the bound program.
   void draw_batches(std::vector<instance_data> mesh_buffers::*batch, GLuint mesh_buffers::*vertex_array,
                     frame_stats& stats);
+  // The same, blended without writing depth, for glass.
+  void draw_blended(std::vector<instance_data> mesh_buffers::*batch, GLuint mesh_buffers::*vertex_array,
+                    frame_stats& stats);
 
   std::array<std::unique_ptr<lit_program>, 16> programs_;
   gl_program depth_only_;
@@ -148,6 +172,7 @@ class gl_mesh_pass {
   std::array<mesh_entry, mesh_kind_count> shapes_;
   std::vector<mesh_entry> models_;  // model id n is entry n - 1
   std::vector<footprint> footprints_;
+  std::vector<std::uint8_t> kept_glass_;  // per scene mesh, from choose_kept_glass
   glm::vec3 caster_low_{0.0f}, caster_high_{0.0f};
   bool any_caster_ = false;
 };

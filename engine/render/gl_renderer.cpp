@@ -152,6 +152,7 @@ void gl_renderer::draw_scene(const scene_draw_list& scene, std::span<const ui_qu
     still_picture_->begin_drawing(clear_colour_);
     meshes_->draw_still(scene, view_projection, preset, stats_);
     if (scene.background) backdrop_->draw(*scene.background);
+    meshes_->draw_still_see_through(scene, view_projection, preset, stats_);
     still_picture_->kept(still_key);
     stats_.still_pictures_drawn = 1;
   }
@@ -208,9 +209,10 @@ gl_mesh_pass::still_part gl_renderer::still_part_for(const scene_draw_list& scen
   // Put back by drawing, the kept picture saves a software rasteriser
   // nothing (docs/performance.md), unless that is asked for.
   if (software_ && still_restore_ == still_restore::copy && !still_picture_->copies()) return still_part::with_the_rest;
-  key = still_picture_key(scene, preset, scene_target_->size(), viewport_, clear_colour_);
+  const std::vector<std::uint8_t>& glass = meshes_->choose_kept_glass(scene);
+  key = still_picture_key(scene, preset, scene_target_->size(), viewport_, clear_colour_, glass);
   if (still_picture_->stale(key)) return still_part::apart;
-  stats_.still_instances_reused = int(kept);
+  stats_.still_instances_reused = int(kept + std::count(glass.begin(), glass.end(), std::uint8_t(1)));
   return still_part::kept;
 }
 

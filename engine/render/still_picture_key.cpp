@@ -32,7 +32,8 @@ class digest {
 bool kept_in_still_picture(const mesh_instance& instance) { return instance.still && instance.colour.a >= 0.999f; }
 
 std::uint64_t still_picture_key(const scene_draw_list& scene, const quality_preset& preset, glm::ivec2 size,
-                                glm::ivec2 view_size, glm::vec4 clear_colour) {
+                                glm::ivec2 view_size, glm::vec4 clear_colour,
+                                std::span<const std::uint8_t> kept_glass) {
   digest d;
   // Field by field: the structs' padding bytes hold nothing to compare.
   const camera_view& c = scene.camera;
@@ -45,10 +46,12 @@ std::uint64_t still_picture_key(const scene_draw_list& scene, const quality_pres
   d.add(preset.render_scale).add(preset.msaa_samples).add(preset.per_pixel_lighting).add(preset.specular);
   d.add(preset.soft_shading).add(preset.shadow_map);
   std::uint32_t kept = 0;
-  for (const mesh_instance& m : scene.meshes) {
-    if (!kept_in_still_picture(m)) continue;
+  for (std::size_t i = 0; i < scene.meshes.size(); ++i) {
+    const mesh_instance& m = scene.meshes[i];
+    const bool glass = i < kept_glass.size() && kept_glass[i] != 0;
+    if (!kept_in_still_picture(m) && !glass) continue;
     ++kept;
-    d.add(m.mesh).add(m.model).add(m.colour).add(m.material.shininess).add(m.material.emissive);
+    d.add(glass).add(m.mesh).add(m.model).add(m.colour).add(m.material.shininess).add(m.material.emissive);
     d.add(m.model_mesh).add(m.shadow);
   }
   d.add(kept);

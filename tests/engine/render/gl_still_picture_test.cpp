@@ -24,6 +24,7 @@ struct frame {
   scene_draw_list scene;
   std::vector<ui_quad> bar;  // an opaque bar over the bottom rows, or none
   bool still_picture_drawn;  // where the picture is kept at all
+  int glass_kept = 2;        // panes in the picture too, where it is kept
 };
 
 mesh_instance part(mesh_kind kind, glm::vec3 at, glm::vec3 size, glm::vec4 colour, bool still) {
@@ -33,8 +34,12 @@ mesh_instance part(mesh_kind kind, glm::vec3 at, glm::vec3 size, glm::vec4 colou
   return m;
 }
 
-// A floor, a back wall and a post that stay, glass that stays, and a coin
-// that slides over the floor in front of the post, each frame a step on.
+// A floor, a back wall and a post that stay, two panes of glass that stay
+// and a coin that slides over the floor in front of the post, each frame a
+// step on, into the first pane and later into the second. Each pane is
+// kept in the picture while the coin is clear of it (or rests against it),
+// and drawn each frame while the coin is in it. No soft shadow reaches under
+// either pane: there kept glass would be darkened too (gl_mesh_pass.h).
 std::vector<frame> frames() {
   scene_draw_list machine;
   machine.camera.position = {0.0f, 2.5f, 5.0f};
@@ -47,7 +52,12 @@ std::vector<frame> frames() {
       part(mesh_kind::cylinder, {-0.8f, 0.5f, 0}, {0.3f, 1, 0.3f}, {0.6f, 0.6f, 0.65f, 1}, true),
       part(mesh_kind::cylinder, {0.5f, 0.06f, 0.8f}, {0.6f, 0.1f, 0.6f}, {1, 0.8f, 0.2f, 1}, false),
       part(mesh_kind::box, {1.2f, 0.6f, 0.4f}, {0.1f, 1.2f, 2}, {0.75f, 0.85f, 0.95f, 0.25f}, true),
+      part(mesh_kind::box, {-1.6f, 0.6f, 0.2f}, {0.1f, 1.2f, 1.6f}, {0.8f, 0.9f, 0.75f, 0.3f}, true),
   };
+  machine.meshes[0].shadow = shadow_kind::none;
+  machine.meshes[1].shadow = shadow_kind::cast;
+  machine.meshes[4].shadow = shadow_kind::cast;
+  machine.meshes[5].shadow = shadow_kind::cast;
   machine.lines = {{{-1.5f, 1.6f, 0.5f}, {1.5f, 1.6f, 0.5f}, 0.04f, {0.2f, 0.2f, 0.2f, 1}}};
   const auto coin_at = [](scene_draw_list s, float x) {
     s.meshes[3].model[3].x = x;
@@ -68,10 +78,16 @@ std::vector<frame> frames() {
   recoloured.meshes[1].colour = {0.9f, 0.4f, 0.5f, 1};
   run.push_back({"the back wall recoloured", recoloured, {}, true});
   run.push_back({"the UI hides the bottom rows", coin_at(recoloured, 0.6f), {bar}, false});
-  run.push_back({"the UI gone again", coin_at(recoloured, 0.9f), {}, false});
-  scene_draw_list glass = coin_at(recoloured, 0.9f);
+  run.push_back({"the UI gone again, the coin in the first pane", coin_at(recoloured, 1.0f), {}, true, 1});
+  scene_draw_list glass = coin_at(recoloured, 1.0f);
   glass.meshes[4].colour = {1, 0.5f, 0.5f, 0.4f};
-  run.push_back({"the still glass tinted", glass, {}, false});
+  run.push_back({"the glass not kept tinted", glass, {}, false, 1});
+  run.push_back({"the coin slid into the second pane", coin_at(glass, -1.45f), {}, true, 1});
+  run.push_back({"the coin in it still", coin_at(glass, -1.4f), {}, false, 1});
+  run.push_back({"the coin out of it again", coin_at(glass, -0.9f), {}, true});
+  scene_draw_list kept_glass = coin_at(glass, -0.7f);
+  kept_glass.meshes[5].colour = {0.5f, 0.6f, 1, 0.4f};
+  run.push_back({"the kept glass tinted", kept_glass, {}, true});
   return run;
 }
 
@@ -142,7 +158,8 @@ TEST_F(gl_test, the_kept_still_picture_shows_what_drawing_everything_shows) {
       EXPECT_EQ(pixels_apart(got[i].picture, want[i].picture, 1), 0);
       EXPECT_LE(pixels_apart(got[i].picture, want[i].picture, 0), 4);
       EXPECT_EQ(got[i].stats.still_pictures_drawn, s.kept && run[i].still_picture_drawn ? 1 : 0);
-      EXPECT_EQ(got[i].stats.still_instances_reused, s.kept && !run[i].still_picture_drawn ? 3 : 0);
+      const int reused = 3 + run[i].glass_kept;
+      EXPECT_EQ(got[i].stats.still_instances_reused, s.kept && !run[i].still_picture_drawn ? reused : 0);
       EXPECT_EQ(want[i].stats.still_pictures_drawn + want[i].stats.still_instances_reused, 0);
     }
   }

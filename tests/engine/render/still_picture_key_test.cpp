@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,7 +21,8 @@ struct inputs {
   glm::ivec2 size{540, 960};
   glm::ivec2 view_size{540, 960};
   glm::vec4 clear{0.1f, 0.1f, 0.2f, 1.0f};
-  std::uint64_t key() const { return still_picture_key(scene, preset, size, view_size, clear); }
+  std::vector<std::uint8_t> kept_glass;  // a flag per mesh, or none
+  std::uint64_t key() const { return still_picture_key(scene, preset, size, view_size, clear, kept_glass); }
 };
 
 // A cabinet of two still parts, a moving coin, still glass and a line.
@@ -78,6 +80,7 @@ TEST(still_picture_key, changes_with_everything_the_still_picture_shows) {
       {"a moving part made still", [](inputs& in) { in.scene.meshes[1].still = true; }},
       {"a still part more", [](inputs& in) { in.scene.meshes.push_back(in.scene.meshes[0]); }},
       {"the still parts in another order", [](inputs& in) { std::swap(in.scene.meshes[0], in.scene.meshes[2]); }},
+      {"the still glass kept in the picture", [](inputs& in) { in.kept_glass = {0, 0, 0, 1}; }},
   };
   const std::uint64_t before = machine().key();
   for (const change& c : changes) {
@@ -104,6 +107,30 @@ TEST(still_picture_key, stays_while_only_what_is_drawn_over_the_still_picture_ch
     c.apply(in);
     EXPECT_EQ(in.key(), before) << c.what;
   }
+}
+
+// Glass the picture holds is part of it: changing it draws the picture
+// anew, and so does letting it go back to being drawn over it each frame.
+TEST(still_picture_key, changes_with_the_glass_the_picture_holds) {
+  const auto kept = [] {
+    inputs in = machine();
+    in.kept_glass = {0, 0, 0, 1};
+    return in;
+  };
+  const change changes[] = {
+      {"the kept glass tinted", [](inputs& in) { in.scene.meshes[3].colour = {1.0f, 0.0f, 0.0f, 0.3f}; }},
+      {"the kept glass moved", [](inputs& in) { in.scene.meshes[3].model[3].z += 1.0f; }},
+      {"the glass no longer kept", [](inputs& in) { in.kept_glass = {0, 0, 0, 0}; }},
+  };
+  const std::uint64_t before = kept().key();
+  for (const change& c : changes) {
+    inputs in = kept();
+    c.apply(in);
+    EXPECT_NE(in.key(), before) << c.what;
+  }
+  inputs moved = kept();
+  moved.scene.meshes[1].model[3].x += 0.5f;
+  EXPECT_EQ(moved.key(), before) << "the coin moved";
 }
 
 }  // namespace
