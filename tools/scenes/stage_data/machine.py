@@ -615,8 +615,8 @@ def cabinet(ui):
                 mesh("box", (0.28, 0.14, 0.3), [40, 0.2, 40], shininess=4, shadow="none", still=True)])]),
         wall("field", [0, -0.25, zc], [WIDTH + 1.0, 0.5, depth], (0.92, 0.9, 0.86), still=True, tag="machine"),
         # Glass: see-through, so the side view shows the field.
-        wall("wall_left", [-WIDTH / 2 - 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), tag="machine"),
-        wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), tag="machine"),
+        wall("wall_left", [-WIDTH / 2 - 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), still=True, tag="machine"),
+        wall("wall_right", [WIDTH / 2 + 0.25, 1.0, zc], [0.5, 2.6, depth], GLASS + (0.18,), still=True, tag="machine"),
         obj("wall_back", [0, 1.4, FIELD_Z[0] - 0.25], tag="machine", note="Each machine draws its own face on it.",
             components=[box([WIDTH + 1.0, 3.4, 0.5])]),
         obj("pusher", PUSHER["at"], tag="machine", note="Slides 0.5 either way of here on its sine stroke; each machine draws its own skin on it.",
