@@ -9,12 +9,18 @@ texture_coverage::texture_coverage(const rgba_image& image) {
   if (image.empty()) return;
   cells_ = {(image.width + cell - 1) / cell, (image.height + cell - 1) / cell};
   shows_.assign(std::size_t(cells_.x) * std::size_t(cells_.y), 0);
+  static_assert(cell == 4, "a row of a cell is read as four texels");
+  // A cell's alphas or'ed together, four texels at a time: made for every
+  // label that changes, this is on the main thread.
   for (int y = 0; y < image.height; ++y) {
     std::uint8_t* row = shows_.data() + std::size_t(y / cell) * std::size_t(cells_.x);
-    const std::uint8_t* texel = image.at(0, y);
-    for (int x = 0; x < image.width; ++x, texel += 4)
-      if (texel[3] != 0) row[x / cell] = 1;
+    const std::uint8_t* alpha = image.at(0, y) + 3;
+    int x = 0;
+    for (int c = 0; x + cell <= image.width; ++c, x += cell, alpha += 4 * cell)
+      row[c] |= std::uint8_t(alpha[0] | alpha[4] | alpha[8] | alpha[12]);
+    for (; x < image.width; ++x, alpha += 4) row[x / cell] |= *alpha;
   }
+  for (std::uint8_t& c : shows_) c = c != 0;
 }
 
 std::optional<texel_box> texture_coverage::shown_within(texel_box box, float reach) const {
