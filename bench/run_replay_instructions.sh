@@ -27,8 +27,10 @@ for levels in "$level" "$level,$level"; do
     --levels="$levels" --frames="$frames" "$@" > "$out/$levels.log" 2>&1 &
 done
 wait
+# Functions only: with its sources at hand, callgrind_annotate also prints
+# their lines with counts, which would be summed again.
 by_place() {
-  callgrind_annotate --threshold=100 "$1" | sed -n '/file:function/,$p' | sed -n '3,$p' | grep -v '=>' |
+  callgrind_annotate --threshold=100 --auto=no "$1" | sed -n '/file:function/,$p' | sed -n '3,$p' | grep -v '=>' |
     awk '{v = $1; gsub(",", "", v); o = $NF;
           if (o ~ /swrast/) p = "driver"; else if (o ~ /^\[\?\?\?\]$/) p = "shaders";
           else if (o ~ /LLVM/) p = "llvm"; else p = "rest";
