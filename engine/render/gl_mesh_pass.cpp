@@ -208,6 +208,23 @@ void world_box(const glm::mat4& model, glm::vec3 centre, glm::vec3 half, glm::ve
   world_half = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
 }
 
+}  // namespace
+
+// The world box of what an entry's vertices fill under `model`: its turned
+// box, or tighter the upright cylinder round its vertices, whichever is
+// smaller along each axis. A coin turned about its own axis fills far less
+// of its turned box (up to half of it), whose corners it never reaches.
+void gl_mesh_pass::filled_box(const glm::mat4& model, const mesh_entry& entry, glm::vec3& world_centre,
+                              glm::vec3& world_half) {
+  world_box(model, entry.centre, entry.half_extent, world_centre, world_half);
+  const glm::mat3 m(model);
+  const glm::vec3 round =
+      glm::abs(m[1]) * entry.half_extent.y + entry.round_reach * glm::sqrt(m[0] * m[0] + m[2] * m[2]);
+  world_half = glm::min(world_half, round);
+}
+
+namespace {
+
 // A generated model's coarse level has eight segments round a curve and a
 // prize of a few hundred triangles at its reduced level: facets show on
 // the coarse level only above about 48 pixels, on the reduced above 128.
@@ -439,9 +456,14 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     caster_low_ = glm::min(caster_low_, centre - half);
     caster_high_ = glm::max(caster_high_, centre + half);
     any_caster_ = true;
-    // A contact shadow lies right under its body: out of view with it.
-    if (instance.shadow == shadow_kind::contact && seen)
-      footprints_.push_back({centre - glm::vec3(0.0f, half.y, 0.0f), glm::vec2(half.x, half.z)});
+    // A contact shadow lies right under its body (out of view with it), as
+    // wide as the body fills: a coin's patch then keeps its size whichever
+    // way the coin has spun, not up to twice its area.
+    if (instance.shadow == shadow_kind::contact && seen) {
+      glm::vec3 filled_centre, filled;
+      filled_box(instance.model, entry, filled_centre, filled);
+      footprints_.push_back({centre - glm::vec3(0.0f, half.y, 0.0f), glm::vec2(filled.x, filled.z)});
+    }
   }
   for (auto it = by_depth_.rbegin(); it != by_depth_.rend(); ++it) {
     const mesh_instance& instance = scene.meshes[it->index];
@@ -502,14 +524,8 @@ const std::vector<std::uint8_t>& gl_mesh_pass::choose_kept_glass(const scene_dra
   for (const mesh_instance& instance : scene.meshes) {
     const mesh_entry* entry = entry_for(instance);
     if (!entry || instance.still) continue;
-    // The turned box first; a coin turned about its axis fills far less of
-    // it, which the upright cylinder round its vertices bounds tighter.
     world_extent box;
-    world_box(instance.model, entry->centre, entry->half_extent, box.centre, box.half);
-    const glm::mat3 m(instance.model);
-    const glm::vec3 round =
-        glm::abs(m[1]) * entry->half_extent.y + entry->round_reach * glm::sqrt(m[0] * m[0] + m[2] * m[2]);
-    box.half = glm::min(box.half, round);
+    filled_box(instance.model, *entry, box.centre, box.half);
     if (clear_of(box, false)) continue;
     // Near a pane: the box of its vertices themselves.
     glm::vec3 low(1e30f), high(-1e30f);

@@ -155,6 +155,22 @@ TEST_F(gl_test, glass_shows_what_is_behind_it_tinted) {
   EXPECT_GT(int(clear.g), 20) << "tinted by the glass";
 }
 
+// A white floor 8 units wide seen from 6 units above, lit along
+// `light`, casting no shadow: 28 pixels a unit, its middle at (54, 96).
+scene_draw_list floor_seen_from_above(glm::vec3 light) {
+  scene_draw_list scene;
+  scene.camera.position = {0, 6, 0};
+  scene.camera.rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  scene.light.direction = light;
+  scene.light.intensity = 1.0f;
+  scene.light.ambient = glm::vec3(0.2f);
+  mesh_instance floor{mesh_kind::box, glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.05f, 0}), {8, 0.1f, 8}),
+                      glm::vec4(1.0f), {8.0f, 0.0f}};
+  floor.shadow = shadow_kind::none;
+  scene.meshes = {floor};
+  return scene;
+}
+
 // A floor seen from above and a block standing on it, lit from the upper
 // left: at every level the floor is darker beside the block than far away
 // (the shadow map's shadow at level 2 on a GPU, the contact shadow below it
@@ -165,19 +181,11 @@ TEST_F(gl_test, a_body_darkens_the_floor_beside_it_at_every_level) {
     const bool shadow_map_at_2 = !gl_->software() || full_look;
     for (int level = 0; level <= 2; ++level) {
       gl_->set_quality(level);
-      scene_draw_list scene;
-      scene.camera.position = {0, 6, 0};
-      scene.camera.rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
-      scene.light.direction = {1, -1, 0};
-      scene.light.intensity = 1.0f;
-      scene.light.ambient = glm::vec3(0.2f);
-      mesh_instance floor{mesh_kind::box, glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.05f, 0}), {8, 0.1f, 8}),
-                          glm::vec4(1.0f), {8.0f, 0.0f}};
-      floor.shadow = shadow_kind::none;
+      scene_draw_list scene = floor_seen_from_above({1, -1, 0});
       mesh_instance block{mesh_kind::box, glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.25f, 0}), glm::vec3(0.5f)),
                           glm::vec4(1.0f), {8.0f, 0.0f}};
       block.shadow = shadow_kind::contact;
-      scene.meshes = {floor, block};
+      scene.meshes.push_back(block);
       const rgba_image shot = draw(&scene);
       // 6 units up with a 60 degree view: 192 pixels cover 6.9 units, 28 a unit.
       // The block covers columns 47 to 61; just beside it on the side the
@@ -192,6 +200,34 @@ TEST_F(gl_test, a_body_darkens_the_floor_beside_it_at_every_level) {
       }
     }
   }
+  gl_->set_quality(2);
+}
+
+// A coin's soft patch is as wide as the coin, whichever way it has spun
+// about its own axis: spun by 45 degrees, its turned box is 1.41 times as
+// wide, and a patch sized by that box darkened the floor up to half a coin
+// further out (a dark smudge round every pile in the coin bed).
+TEST_F(gl_test, a_coins_contact_shadow_keeps_its_size_whichever_way_it_has_spun) {
+  gl_->set_quality(1);  // contact shadows on a GPU too
+  const auto floor_row = [&](float spin_degrees) {
+    scene_draw_list scene = floor_seen_from_above({0, -1, 0});
+    const glm::mat4 spun = glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.05f, 0}), glm::radians(spin_degrees),
+                                       glm::vec3(0, 1, 0));
+    mesh_instance coin{mesh_kind::cylinder, glm::scale(spun, {1.0f, 0.1f, 1.0f}), glm::vec4(1.0f), {8.0f, 0.0f}};
+    coin.shadow = shadow_kind::contact;
+    scene.meshes.push_back(coin);
+    const rgba_image shot = draw(&scene);
+    EXPECT_EQ(gl_->last_frame_stats().contact_shadows, 1);
+    // 28 pixels a unit: the coin's rim 14 pixels from the middle (column
+    // 54), its patch fading out by 20; the spun box's would reach 28.
+    std::vector<int> row;
+    for (int x = 54 + 16; x < 54 + 34; ++x) row.push_back(int(shot.pixel(x, 96).r));
+    return row;
+  };
+  const std::vector<int> straight = floor_row(0.0f), spun = floor_row(45.0f);
+  for (std::size_t i = 0; i < straight.size(); ++i)
+    EXPECT_NEAR(spun[i], straight[i], 4) << (16 + i) << " pixels from the coin's middle";
+  EXPECT_LT(straight.front() + 10, straight.back()) << "the floor just beside the coin is in its shadow";
   gl_->set_quality(2);
 }
 
