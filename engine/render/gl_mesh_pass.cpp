@@ -212,8 +212,8 @@ void world_box(const glm::mat4& model, glm::vec3 centre, glm::vec3 half, glm::ve
 
 // The world box of what an entry's vertices fill under `model`: its turned
 // box, or tighter the upright cylinder round its vertices, whichever is
-// smaller along each axis. A coin turned about its own axis fills far less
-// of its turned box (up to half of it), whose corners it never reaches.
+// smaller along each axis. A coin turned about its own axis fills no more
+// than before, but its turned box grows, to twice the area at 45 degrees.
 void gl_mesh_pass::filled_box(const glm::mat4& model, const mesh_entry& entry, glm::vec3& world_centre,
                               glm::vec3& world_half) {
   world_box(model, entry.centre, entry.half_extent, world_centre, world_half);
