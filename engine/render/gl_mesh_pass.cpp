@@ -210,17 +210,14 @@ void world_box(const glm::mat4& model, glm::vec3 centre, glm::vec3 half, glm::ve
 
 }  // namespace
 
-// The world box of what an entry's vertices fill under `model`: its turned
-// box, or tighter the upright cylinder round its vertices, whichever is
-// smaller along each axis. A coin turned about its own axis fills no more
-// than before, but its turned box grows, to twice the area at 45 degrees.
-void gl_mesh_pass::filled_box(const glm::mat4& model, const mesh_entry& entry, glm::vec3& world_centre,
-                              glm::vec3& world_half) {
-  world_box(model, entry.centre, entry.half_extent, world_centre, world_half);
+// Half the world extent of the upright cylinder round an entry's vertices
+// under `model`. Narrower than the turned box along an axis, it bounds
+// what the body fills there tighter: a coin turned about its own axis
+// fills no more than before, but its turned box grows, to twice the area
+// at 45 degrees.
+glm::vec3 gl_mesh_pass::round_half(const glm::mat4& model, const mesh_entry& entry) {
   const glm::mat3 m(model);
-  const glm::vec3 round =
-      glm::abs(m[1]) * entry.half_extent.y + entry.round_reach * glm::sqrt(m[0] * m[0] + m[2] * m[2]);
-  world_half = glm::min(world_half, round);
+  return glm::abs(m[1]) * entry.half_extent.y + entry.round_reach * glm::sqrt(m[0] * m[0] + m[2] * m[2]);
 }
 
 namespace {
@@ -460,8 +457,7 @@ void gl_mesh_pass::prepare(const scene_draw_list& scene, const glm::mat4& view_p
     // wide as the body fills: a coin's patch then keeps its size whichever
     // way the coin has spun, not up to twice its area.
     if (instance.shadow == shadow_kind::contact && seen) {
-      glm::vec3 filled_centre, filled;
-      filled_box(instance.model, entry, filled_centre, filled);
+      const glm::vec3 filled = glm::min(half, round_half(instance.model, entry));
       footprints_.push_back({centre - glm::vec3(0.0f, half.y, 0.0f), glm::vec2(filled.x, filled.z)});
     }
   }
@@ -524,8 +520,10 @@ const std::vector<std::uint8_t>& gl_mesh_pass::choose_kept_glass(const scene_dra
   for (const mesh_instance& instance : scene.meshes) {
     const mesh_entry* entry = entry_for(instance);
     if (!entry || instance.still) continue;
+    // The turned box, or tighter what the body fills across.
     world_extent box;
-    filled_box(instance.model, *entry, box.centre, box.half);
+    world_box(instance.model, entry->centre, entry->half_extent, box.centre, box.half);
+    box.half = glm::min(box.half, round_half(instance.model, *entry));
     if (clear_of(box, false)) continue;
     // Near a pane: the box of its vertices themselves.
     glm::vec3 low(1e30f), high(-1e30f);

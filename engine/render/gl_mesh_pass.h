@@ -157,8 +157,7 @@ class gl_mesh_pass {
   void upload_shapes();
   int upload(const mesh_data& data);
   const mesh_entry* entry_for(const mesh_instance& instance) const;
-  static void filled_box(const glm::mat4& model, const mesh_entry& entry, glm::vec3& world_centre,
-                         glm::vec3& world_half);
+  static glm::vec3 round_half(const glm::mat4& model, const mesh_entry& entry);
   // Draws one batch of every mesh with the bound program.
   void draw_batches(std::vector<instance_data> mesh_buffers::*batch, GLuint mesh_buffers::*vertex_array,
                     frame_stats& stats);
