@@ -5,7 +5,7 @@
 // than on a made-up scene (render_frame stays as the floor).
 //
 //   render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]
-//                 [--without=glass,shadows,backdrop,ui,lines,still] [--restore=draw|copy] [--slowest=N]
+//                 [--without=glass,shadows,backdrop,ui,lines,coins,still] [--restore=draw|copy] [--slowest=N]
 //                 [--textures-early] [--phases] [--ui-quads=N]
 //
 // A window of the recorded size (the X display where there is one, else
@@ -21,7 +21,8 @@
 // drawn at the first level to a PNG, to compare with the game's own
 // screenshot at that game time. --without leaves parts out of every frame,
 // to see what each costs: the see-through meshes, every shadow (no mesh
-// casts or gets one), the backdrop, the UI quads, the lines; `still` draws
+// casts or gets one), the backdrop, the UI quads, the lines, the coins (the
+// model most instances use, their contact shadows with them); `still` draws
 // every mesh every frame instead of keeping the still parts' picture
 // (gl_still_picture.h), the picture being the same. --restore chooses how
 // the kept picture is put back. --slowest lists
@@ -150,6 +151,17 @@ struct play {
   std::vector<recorded_texture> carried;  // made before --from
 };
 
+// The model most of a frame's instances are drawn with: in every machine
+// the coin.
+model_id commonest_model(const recorded_frame& f) {
+  std::map<model_id, int> uses;
+  for (const mesh_instance& m : f.scene.meshes)
+    if (m.model_mesh) ++uses[m.model_mesh];
+  const auto most = std::max_element(uses.begin(), uses.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most == uses.end() ? model_id{0} : most->first;
+}
+
 bool leave_out(const std::string& parts, play& p, std::string& error) {
   std::size_t from = 0;
   while (from < parts.size()) {
@@ -163,8 +175,12 @@ bool leave_out(const std::string& parts, play& p, std::string& error) {
       else if (part == "backdrop") f.scene.background.reset();
       else if (part == "ui") f.quads.clear();
       else if (part == "lines") f.scene.lines.clear();
+      else if (part == "coins")
+        std::erase_if(f.scene.meshes, [coin = commonest_model(f)](const mesh_instance& m) {
+          return coin != 0 && m.model_mesh == coin;
+        });
       else {
-        error = "--without knows glass, shadows, backdrop, ui, lines and still, not \"" + part + "\"";
+        error = "--without knows glass, shadows, backdrop, ui, lines, coins and still, not \"" + part + "\"";
         return false;
       }
     }
@@ -446,7 +462,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: render_replay FOLDER [--levels=0,1,2] [--from=N] [--frames=N] [--picture=N:FILE]\n"
-                 "       [--without=glass,shadows,backdrop,ui,lines,still] [--restore=draw|copy] [--slowest=N]\n"
+                 "       [--without=glass,shadows,backdrop,ui,lines,coins,still] [--restore=draw|copy] [--slowest=N]\n"
                  "       [--textures-early] [--phases] [--ui-quads=N]\n");
     return 2;
   }
