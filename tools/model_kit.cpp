@@ -59,6 +59,16 @@ void model_builder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
 
 void model_builder::lathe_rippled(const std::vector<glm::vec2>& profile, int segments,
                                   const std::function<float(float)>& ripple, const painter& paint, int least) {
+  turn(profile, {}, segments, ripple, paint, least);
+}
+
+void model_builder::lathe_shaded(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals,
+                                 int segments, const painter& paint, int least) {
+  turn(profile, normals, segments, [](float) { return 1.0f; }, paint, least);
+}
+
+void model_builder::turn(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments,
+                         const std::function<float(float)>& ripple, const painter& paint, int least) {
   const int seg = fine_.around(segments, least);
   const int count = int(profile.size());
   // A point on the axis is one vertex, not a ring of copies: each copy
@@ -73,6 +83,7 @@ void model_builder::lathe_rippled(const std::vector<glm::vec2>& profile, int seg
     const glm::vec2 t = after - before;
     glm::vec2 n2 = glm::length(t) > 1e-7f ? glm::normalize(glm::vec2(t.y, -t.x)) : glm::vec2(1.0f, 0.0f);
     if (on_axis[std::size_t(i)]) n2 = glm::vec2(0.0f, i == 0 ? -1.0f : 1.0f);
+    if (std::size_t(i) < normals.size()) n2 = glm::normalize(normals[std::size_t(i)]);
     for (int j = 0; j < (on_axis[std::size_t(i)] ? 1 : seg); ++j) {
       const float angle = 2.0f * pi * float(j) / float(seg);
       const float r = profile[std::size_t(i)].x * ripple(angle);

@@ -65,6 +65,12 @@ class model_builder {
   // (pleats, a bumpy cookie edge).
   void lathe_rippled(const std::vector<glm::vec2>& profile, int segments, const std::function<float(float)>& ripple,
                      const painter& paint, int least = 8);
+  // One smooth run of a turned surface whose normals are given, (radius,
+  // height) a point, instead of following the profile: a band that is
+  // shaded as the curve it stands in for (a coin's rounded rim in one
+  // band of triangles where the finer levels spend two).
+  void lathe_shaded(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments,
+                    const painter& paint, int least = 8);
   // An ellipsoid; one no larger than small_bump is a diamond at the coarse
   // level.
   void ellipsoid(glm::vec3 centre, glm::vec3 radii, int segments, const painter& paint);
@@ -83,6 +89,10 @@ class model_builder {
 
  private:
   void add(glm::vec3 local, glm::vec3 normal, const finish& f);
+  // A turned run; its normals given where `normals` has them, else
+  // following the profile.
+  void turn(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments,
+            const std::function<float(float)>& ripple, const painter& paint, int least);
   void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
   fineness fine_;

@@ -92,6 +92,26 @@ TEST(model_kit_ellipsoid, reaches_its_radii_at_every_level) {
 
 const finish gold = foil(color{0.9f, 0.7f, 0.2f});
 
+// A band turned with its normals given is lit as they say, not as its
+// slope would: level at its foot, turned up at its top, pointing out
+// from the axis all round.
+TEST(model_kit_lathe_shaded, takes_the_normals_given) {
+  model_builder b(fineness{2});
+  b.lathe_shaded({{0.35f, -0.03f}, {0.3f, 0.03f}}, {{1.0f, 0.0f}, {0.0f, 2.0f}}, 28, plain(gold), 12);
+  const auto m = b.take();
+  ASSERT_EQ(m.vertices.size(), 24u);
+  for (const auto& v : m.vertices) {
+    const glm::vec2 out = glm::normalize(glm::vec2(v.position.x, v.position.z));
+    if (v.position.y < 0.0f) {
+      EXPECT_NEAR(v.normal.y, 0.0f, 1e-5f);
+      EXPECT_NEAR(glm::dot(glm::vec2(v.normal.x, v.normal.z), out), 1.0f, 1e-5f);
+    } else {
+      EXPECT_NEAR(v.normal.y, 1.0f, 1e-5f);
+    }
+  }
+  EXPECT_EQ(m.triangles(), 24);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     solids, model_kit_solid,
     ::testing::Combine(
@@ -105,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                        [](model_builder& b) {
                          b.lathe({{0.0f, -0.03f}, {0.35f, -0.03f}, {0.35f, 0.015f}, {0.3f, 0.03f}, {0.0f, 0.016f}}, 28,
                                  plain(gold), {false, true, false, true, false}, 12);
+                       }},
+            solid_case{"a coin whose side and rim are one band shaded as the curve",
+                       [](model_builder& b) {
+                         b.lathe({{0.0f, -0.03f}, {0.35f, -0.03f}}, 28, plain(gold), {}, 12);
+                         b.lathe_shaded({{0.35f, -0.03f}, {0.3f, 0.03f}}, {{1.0f, 0.0f}, {0.015f, 0.056f}}, 28,
+                                        plain(gold), 12);
+                         b.lathe({{0.3f, 0.03f}, {0.0f, 0.016f}}, 28, plain(gold), {}, 12);
                        }},
             solid_case{"an ellipsoid", [](model_builder& b) { b.ellipsoid({0, 0.1f, 0}, {0.3f, 0.2f, 0.25f}, 24, plain(gold)); }},
             solid_case{"a bump", [](model_builder& b) { b.ellipsoid({0.1f, 0, 0}, {0.035f, 0.008f, 0.03f}, 10, plain(gold)); }}),
