@@ -52,7 +52,8 @@ void ball_chocolate(model_builder& b, const prize_look& l) {
 // level keeps the rim and the sunken face on 16 segments; one seen smaller
 // (the whole coin bed at 540x960) is a rim round a face on 12 segments,
 // where the relief would be a pixel. The rim's outer edge is rounded (its
-// normals shared) so it catches the light as a shining ring at every level.
+// normals shared, at the smallest level given to one band) so it catches
+// the light as a shining ring at every level.
 void coin_body(model_builder& b, float radius, float half_height, const painter& paint) {
   const float r = radius, h = half_height;
   switch (b.level()) {
