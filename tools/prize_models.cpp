@@ -69,11 +69,13 @@ void coin_body(model_builder& b, float radius, float half_height, const painter&
       break;
     default:
       // The side and the rounded rim in one band, lit as the two would be
-      // (its normals level at its foot, as the side's, and turned up as the
-      // rim's slope at its top): 48 triangles instead of 72 with the same
-      // outline and look, on the model a machine's field holds most of.
+      // (its normals at its foot those of the band's own slope, where the
+      // side met the rim, and at its top turned up as the rim's slope):
+      // 48 triangles instead of 72 with the same outline and look, on the
+      // model a machine's field holds most of. Level normals at the foot
+      // darkened every stack of coins seen from the side.
       b.lathe({{0.0f, -h}, {r, -h}}, 28, paint, {}, 12);
-      b.lathe_shaded({{r, -h}, {r * 0.84f, h}}, {{1.0f, 0.0f}, {h * 0.5f, r * 0.16f}}, 28, paint, 12);
+      b.lathe_shaded({{r, -h}, {r * 0.84f, h}}, {{h * 2.0f, r * 0.16f}, {h * 0.5f, r * 0.16f}}, 28, paint, 12);
       b.lathe({{r * 0.84f, h}, {0.0f, h * 0.55f}}, 28, paint, {}, 12);
       break;
   }
